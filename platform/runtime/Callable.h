@@ -1,0 +1,75 @@
+#pragma once
+// A callable value: a name, an arity of 0 or 1, and a body called with a list of arguments.
+// Extra arguments are ignored; a missing one arrives as null.
+//
+// A callable bound to an object holds it weakly, so that an object whose listeners are bound to
+// itself is not kept alive by them alone; a call after the object is gone does nothing.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Value.h"
+
+namespace tirna {
+
+class Callable : public Object {
+public:
+    using Body = std::function<Value(const std::vector<Value>& args)>;
+
+    Callable(std::string name, int arity, Body body) : name_(std::move(name)), arity_(arity), body_(std::move(body)) {}
+
+    static std::shared_ptr<Callable> make(std::string name, int arity, Body body) {
+        return std::make_shared<Callable>(std::move(name), arity, std::move(body));
+    }
+    // A closure of no argument.
+    static std::shared_ptr<Callable> of(std::string name, std::function<void()> fn);
+    // A closure of one argument.
+    static std::shared_ptr<Callable> of(std::string name, std::function<void(const Value&)> fn);
+
+    // A member function bound to `self`, which is held weakly.
+    template <class T>
+    static std::shared_ptr<Callable> bind(const std::shared_ptr<T>& self, std::string method, void (T::*fn)()) {
+        std::weak_ptr<T> weak = self;
+        auto c = make(std::move(method), 0, [weak, fn](const std::vector<Value>&) {
+            if (auto s = weak.lock()) ((*s).*fn)();
+            return Value();
+        });
+        c->bound_ = self;
+        return c;
+    }
+    template <class T, class Arg>
+    static std::shared_ptr<Callable> bind(const std::shared_ptr<T>& self, std::string method,
+                                          void (T::*fn)(Arg), std::function<Arg(const Value&)> convert) {
+        std::weak_ptr<T> weak = self;
+        auto c = make(std::move(method), 1, [weak, fn, convert](const std::vector<Value>& args) {
+            if (auto s = weak.lock()) ((*s).*fn)(convert(args.empty() ? Value() : args[0]));
+            return Value();
+        });
+        c->bound_ = self;
+        return c;
+    }
+
+    const std::string& name() const { return name_; }
+    int arity() const { return arity_; }
+    // The object the callable is bound to, or null.
+    ObjectPtr boundObject() const { return bound_.lock(); }
+
+    Value call(const std::vector<Value>& args) const;
+    Value call() const;
+    Value call(const Value& arg) const;
+
+    std::string className() const override { return "Function"; }
+    Text toText() const override { return Text("<function>"); }
+
+private:
+    std::string name_;
+    int arity_;
+    Body body_;
+    std::weak_ptr<Object> bound_;
+};
+
+using CallablePtr = std::shared_ptr<Callable>;
+
+}  // namespace tirna

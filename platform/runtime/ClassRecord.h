@@ -1,0 +1,48 @@
+#pragma once
+// The record of a class in the class registry: what lets any class be found, created and
+// tested by name.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/Value.h"
+
+namespace tirna {
+
+class ClassRecord {
+public:
+    std::string name;
+    const ClassRecord* superclass = nullptr;
+    // Construction from an argument list (runs the constructor).
+    std::function<Value(const std::vector<Value>& args)> create;
+    // Construction without running the constructor.
+    std::function<Value()> createEmpty;
+    std::vector<std::string> staticNames;
+    std::vector<std::string> memberNames;
+    // By-name static access; nullopt / false report that no such static exists.
+    std::function<std::optional<Value>(std::string_view name)> getStatic;
+    std::function<bool(std::string_view name, const Value& value)> setStatic;
+    // The type test: is the value an instance of this class or of a subclass.
+    std::function<bool(const Value& value)> isInstance;
+
+    std::optional<Value> readStatic(std::string_view n) const { return getStatic ? getStatic(n) : std::nullopt; }
+    bool writeStatic(std::string_view n, const Value& v) const { return setStatic ? setStatic(n, v) : false; }
+    bool test(const Value& v) const { return isInstance ? isInstance(v) : false; }
+    // This class or one of its ancestors is `other`.
+    bool extends(const ClassRecord& other) const;
+};
+
+// A record whose type test is a C++ dynamic cast to T, for the common case.
+template <class T>
+ClassRecord recordFor(std::string name, const ClassRecord* superclass) {
+    ClassRecord r;
+    r.name = std::move(name);
+    r.superclass = superclass;
+    r.isInstance = [](const Value& v) { return v.as<T>() != nullptr; };
+    return r;
+}
+
+}  // namespace tirna
