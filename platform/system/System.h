@@ -1,0 +1,38 @@
+#pragma once
+// Services of the operating system that the start-up needs: where the executable lies, the
+// console for the log lines, and the modal "Error" box for a failure that ends the program.
+
+#include <string>
+
+#include "platform/runtime/Text.h"
+
+namespace tirna {
+
+class System {
+public:
+    System() = delete;
+
+    // The executable's full path as the OS reports it; the null text when it cannot be found.
+    static Text executablePath();
+    // The process's current working directory; the null text when it cannot be read.
+    static Text workingDirectory();
+
+    // Makes the log lines visible: on Windows a GUI process attaches to the console of the
+    // process that started it; everywhere standard output and error become unbuffered.
+    // Call it first, before anything writes to the standard streams.
+    static void prepareConsole();
+
+    // A modal box captioned "Error" with the text (a null text shows empty) and one OK button;
+    // returns when the user closes it. Where no box can be shown, the text goes to standard
+    // error as "Error: <text>" and a line feed. An ErrorBoxRedirect takes precedence over both.
+    static void showErrorBox(const Text& text);
+
+    // The executable's directory, made absolute, with "/" appended. Both "/" and "\" separate;
+    // the OS's own separators stay. A directory starting with "/", with two backslashes or with a
+    // drive ("X:") is absolute; any other is joined to workingDirectory. A bare file name lies in
+    // the working directory, and a file in the root "/" gives "/".
+    static std::string rootPathFromExecutable(const std::string& exePath,
+                                              const std::string& workingDirectory);
+};
+
+}  // namespace tirna
