@@ -10,7 +10,10 @@ if(TIRNA_WERROR)
 endif()
 if(TIRNA_SANITIZE)
   target_compile_options(tirna_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-    -fno-sanitize-recover=undefined)
+    -fno-sanitize-recover=undefined
+    # GCC 12's flow analysis under the sanitizers reports optional<Value> temporaries as
+    # maybe-uninitialized; the plain build keeps the warning.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   target_link_options(tirna_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -1,0 +1,39 @@
+#include "platform/display/Bitmap.h"
+
+#include "platform/runtime/ClassRecord.h"
+#include "platform/runtime/ClassRegistry.h"
+
+namespace tirna {
+
+Bitmap::Bitmap(BitmapDataPtr data) : data_(std::move(data)) {}
+
+Bitmap::~Bitmap() = default;
+
+void Bitmap::setBitmapData(BitmapDataPtr data) {
+    if (data == data_) return;
+    data_ = std::move(data);
+    contentChanged();
+}
+
+void Bitmap::setSmoothing(bool smoothing) {
+    if (smoothing == smoothing_) return;
+    smoothing_ = smoothing;
+    contentChanged();
+}
+
+Rect Bitmap::contentBounds() const {
+    if (!data_) return Rect{};
+    return Rect{0, 0, static_cast<double>(data_->width()), static_cast<double>(data_->height())};
+}
+
+const ClassRecord* Bitmap::classInfo() {
+    static const ClassRecord* record = [] {
+        ClassRecord r = recordFor<Bitmap>("Bitmap", DisplayObject::classInfo());
+        r.create = [](const std::vector<Value>&) { return Value(Bitmap::make()); };
+        r.createEmpty = [] { return Value(Bitmap::make()); };
+        return ClassRegistry::global().add(std::move(r));
+    }();
+    return record;
+}
+
+}  // namespace tirna

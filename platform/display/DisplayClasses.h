@@ -1,0 +1,11 @@
+#pragma once
+// Registration of the display layer's classes in the class registry.
+
+namespace tirna {
+
+// Enters DisplayObject, DisplayObjectContainer, Sprite, MovieClip, SimpleButton, TextField,
+// TextFormat, Shape, Bitmap and Stage (and the event classes they build on). Idempotent; each
+// class's classInfo() also registers it (and its superclasses) on first use.
+void registerDisplayClasses();
+
+}  // namespace tirna

@@ -1,0 +1,86 @@
+#pragma once
+// A sprite with a timeline: frames numbered from 1, a playhead, frame scripts by index (from 0),
+// and layer children placed and tweened by a Timeline.
+//
+// - A clip of more than one frame plays from when its timeline is set (a library clip: from
+//   when it is made). MovieClip::make() gives a clip of 1 frame that does not play.
+// - advanceFrame() (called by the stage once per frame tick) moves a playing clip one frame on,
+//   from the last frame to frame 1. A clip of one frame never moves, playing or not.
+// - Entering a frame applies the layers (see applyLayers) and then runs that frame's script.
+//   gotoAndPlay/gotoAndStop enter the target frame at once and run its script, also when the
+//   target is the current frame. Frame numbers are clamped to 1..totalFrames.
+// - play() on a playing clip changes nothing; stop() holds the current frame.
+// - Go-tos from frame scripts nest; more than kMaxScriptDepth nested frame scripts is a
+//   failure (a script that jumps to its own frame would otherwise recurse without end).
+
+#include <memory>
+#include <vector>
+
+#include "platform/display/Sprite.h"
+#include "platform/display/Timeline.h"
+#include "platform/runtime/Callable.h"
+
+namespace tirna {
+
+class MovieClip : public Sprite {
+public:
+    static constexpr int kMaxScriptDepth = 64;
+
+    MovieClip();
+    ~MovieClip() override;
+    static std::shared_ptr<MovieClip> make() { return std::make_shared<MovieClip>(); }
+    // A clip built from a timeline (setTimeline).
+    static std::shared_ptr<MovieClip> make(TimelinePtr timeline);
+
+    // Meant once, right after the clip is made: validates the timeline, creates the layer
+    // children and adds them in layer order (bottom first), applies frame 1 to them (span
+    // visibility and, for layers with keyframes, their properties), puts the playhead on
+    // frame 1 and plays when there is more than one frame. Frame 1's script does not run here.
+    void setTimeline(TimelinePtr timeline);
+    const TimelinePtr& timeline() const { return timeline_; }
+    // The child of each layer, in layer order.
+    const std::vector<std::shared_ptr<DisplayObject>>& layerChildren() const { return layerChildren_; }
+
+    int totalFrames() const { return totalFrames_; }
+    int currentFrame() const { return currentFrame_; }
+    bool isPlaying() const { return playing_; }
+    void play() { playing_ = true; }
+    void stop() { playing_ = false; }
+    void gotoAndPlay(int frame);
+    void gotoAndStop(int frame);
+
+    // Index from 0. A negative index or one >= totalFrames attaches nothing; a later script
+    // replaces the earlier one at the same index; a null script removes it.
+    void addFrameScript(int index, CallablePtr script);
+    CallablePtr frameScript(int index) const;
+
+    // One frame tick.
+    void advanceFrame();
+
+    static const ClassRecord* classInfo();
+    const ClassRecord* classRecord() const override { return classInfo(); }
+    void listFields(std::vector<std::string>& out) const override;
+
+protected:
+    // currentFrame, totalFrames, isPlaying: read-only.
+    std::optional<Value> readMember(std::string_view name, bool property) override;
+    bool writeMember(std::string_view name, const Value& value, bool property) override;
+
+private:
+    void enterFrame(int frame);
+    // Applies what the timeline changes between two frames: visibility where the span is
+    // entered or left, and each tweened property whose timeline value differs. Properties the
+    // timeline holds still are left alone, so code may move or hide a layer child.
+    void applyLayers(int from, int to);
+
+    TimelinePtr timeline_;
+    std::vector<std::shared_ptr<DisplayObject>> layerChildren_;
+    std::vector<CallablePtr> scripts_;
+    int totalFrames_ = 1;
+    int currentFrame_ = 1;
+    bool playing_ = false;
+};
+
+using MovieClipPtr = std::shared_ptr<MovieClip>;
+
+}  // namespace tirna

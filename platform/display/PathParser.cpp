@@ -1,0 +1,283 @@
+#include "platform/display/PathParser.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+
+#include "platform/runtime/Failure.h"
+
+namespace tirna {
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+class Reader {
+public:
+    explicit Reader(std::string_view data) : s_(data) {}
+
+    bool atEnd() {
+        while (pos_ < s_.size() && isSpace(s_[pos_])) ++pos_;
+        return pos_ >= s_.size();
+    }
+    char peek() const { return s_[pos_]; }
+    void skip() { ++pos_; }
+    bool numberAhead() {
+        skipSeparators();
+        if (pos_ >= s_.size()) return false;
+        const char c = s_[pos_];
+        return isDigit(c) || c == '+' || c == '-' || c == '.';
+    }
+
+    double number(char command) {
+        skipSeparators();
+        const std::size_t start = pos_;
+        if (pos_ < s_.size() && (s_[pos_] == '+' || s_[pos_] == '-')) ++pos_;
+        bool digits = false;
+        while (pos_ < s_.size() && isDigit(s_[pos_])) ++pos_, digits = true;
+        if (pos_ < s_.size() && s_[pos_] == '.') {
+            ++pos_;
+            while (pos_ < s_.size() && isDigit(s_[pos_])) ++pos_, digits = true;
+        }
+        if (!digits) {
+            pos_ = start;
+            error(std::string("expected a number for '") + command + "'");
+        }
+        if (pos_ < s_.size() && (s_[pos_] == 'e' || s_[pos_] == 'E')) {
+            std::size_t e = pos_ + 1;
+            if (e < s_.size() && (s_[e] == '+' || s_[e] == '-')) ++e;
+            if (e < s_.size() && isDigit(s_[e])) {
+                while (e < s_.size() && isDigit(s_[e])) ++e;
+                pos_ = e;
+            }
+        }
+        std::size_t from = start;
+        if (s_[from] == '+') ++from;
+        double value = 0;
+        auto [end, ec] = std::from_chars(s_.data() + from, s_.data() + pos_, value);
+        if (ec != std::errc() || end != s_.data() + pos_ || !std::isfinite(value)) {
+            pos_ = start;
+            error(std::string("number out of range for '") + command + "'");
+        }
+        return value;
+    }
+
+    bool flag(char command) {
+        skipSeparators();
+        if (pos_ < s_.size() && (s_[pos_] == '0' || s_[pos_] == '1')) return s_[pos_++] == '1';
+        error(std::string("expected a flag (0 or 1) for '") + command + "'");
+    }
+
+    [[noreturn]] void error(const std::string& what) const {
+        std::string shown(s_.substr(0, 60));
+        if (s_.size() > 60) shown += "...";
+        fail("Invalid path data at position " + std::to_string(pos_) + ": " + what + " in \"" + shown + "\"");
+    }
+
+private:
+    void skipSeparators() {
+        while (pos_ < s_.size() && (isSpace(s_[pos_]) || s_[pos_] == ',')) ++pos_;
+    }
+
+    std::string_view s_;
+    std::size_t pos_ = 0;
+};
+
+PathCommand moveTo(double x, double y) { return PathCommand{PathCommand::Op::MoveTo, x, y}; }
+PathCommand lineTo(double x, double y) { return PathCommand{PathCommand::Op::LineTo, x, y}; }
+PathCommand cubicTo(double x1, double y1, double x2, double y2, double x, double y) {
+    return PathCommand{PathCommand::Op::CubicTo, x1, y1, x2, y2, x, y};
+}
+
+double angleBetween(double ux, double uy, double vx, double vy) { return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy); }
+
+// An elliptical arc as cubic curves of at most a quarter turn each (endpoint to centre
+// parameterisation as SVG defines it).
+void arcToCubics(std::vector<PathCommand>& out, double x1, double y1, double rx, double ry, double rotation,
+                 bool largeArc, bool sweep, double x2, double y2) {
+    if (x1 == x2 && y1 == y2) return;
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
+    if (rx == 0 || ry == 0) {
+        out.push_back(lineTo(x2, y2));
+        return;
+    }
+    const double phi = rotation * std::numbers::pi / 180.0;
+    const double cp = std::cos(phi);
+    const double sp = std::sin(phi);
+    const double dx = (x1 - x2) / 2;
+    const double dy = (y1 - y2) / 2;
+    const double x1p = cp * dx + sp * dy;
+    const double y1p = -sp * dx + cp * dy;
+    const double lambda = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry);
+    if (lambda > 1) {
+        rx *= std::sqrt(lambda);
+        ry *= std::sqrt(lambda);
+    }
+    const double num = rx * rx * ry * ry - rx * rx * y1p * y1p - ry * ry * x1p * x1p;
+    const double den = rx * rx * y1p * y1p + ry * ry * x1p * x1p;
+    double coef = den == 0 ? 0 : std::sqrt(std::max(0.0, num / den));
+    if (largeArc == sweep) coef = -coef;
+    const double cxp = coef * rx * y1p / ry;
+    const double cyp = -coef * ry * x1p / rx;
+    const double cx = cp * cxp - sp * cyp + (x1 + x2) / 2;
+    const double cy = sp * cxp + cp * cyp + (y1 + y2) / 2;
+    const double theta1 = angleBetween(1, 0, (x1p - cxp) / rx, (y1p - cyp) / ry);
+    double dtheta = angleBetween((x1p - cxp) / rx, (y1p - cyp) / ry, (-x1p - cxp) / rx, (-y1p - cyp) / ry);
+    if (!sweep && dtheta > 0) dtheta -= 2 * std::numbers::pi;
+    if (sweep && dtheta < 0) dtheta += 2 * std::numbers::pi;
+
+    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(dtheta) / (std::numbers::pi / 2) - 1e-9)));
+    const double delta = dtheta / segments;
+    const double t = 4.0 / 3.0 * std::tan(delta / 4);
+    auto map = [&](double u, double v, double& ox, double& oy) {
+        ox = cx + rx * cp * u - ry * sp * v;
+        oy = cy + rx * sp * u + ry * cp * v;
+    };
+    for (int i = 0; i < segments; ++i) {
+        const double a1 = theta1 + i * delta;
+        const double a2 = a1 + delta;
+        const double c1 = std::cos(a1), s1 = std::sin(a1), c2 = std::cos(a2), s2 = std::sin(a2);
+        PathCommand cmd{PathCommand::Op::CubicTo};
+        map(c1 - t * s1, s1 + t * c1, cmd.x1, cmd.y1);
+        map(c2 + t * s2, s2 - t * c2, cmd.x2, cmd.y2);
+        if (i == segments - 1) {
+            cmd.x = x2, cmd.y = y2;  // land exactly on the given end point
+        } else {
+            map(c2, s2, cmd.x, cmd.y);
+        }
+        out.push_back(cmd);
+    }
+}
+
+}  // namespace
+
+std::vector<PathCommand> PathParser::parse(std::string_view data) {
+    std::vector<PathCommand> out;
+    Reader r(data);
+    char command = 0;
+    double cx = 0, cy = 0;            // current point
+    double startX = 0, startY = 0;    // start of the subpath
+    double ctrlX = 0, ctrlY = 0;      // last control point, for S and T
+    char lastCurve = 0;               // 'C' after C/S, 'Q' after Q/T
+
+    while (!r.atEnd()) {
+        const char c = r.peek();
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            if (!std::strchr("MmLlHhVvCcSsQqTtAaZz", c)) r.error(std::string("unknown command '") + c + "'");
+            if (out.empty() && c != 'M' && c != 'm') r.error("path data must begin with a moveto command ('M' or 'm')");
+            command = c;
+            r.skip();
+        } else if (command == 0) {
+            r.error("path data must begin with a moveto command ('M' or 'm')");
+        } else if (command == 'Z' || command == 'z') {
+            r.error("expected a command after 'Z'");
+        } else if (!r.numberAhead()) {
+            r.error(std::string("unexpected character '") + c + "'");
+        }
+        const bool rel = command >= 'a' && command <= 'z';
+        const double ox = rel ? cx : 0;
+        const double oy = rel ? cy : 0;
+        char curve = 0;
+        switch (command) {
+            case 'M':
+            case 'm': {
+                const double x = r.number(command) + ox;
+                const double y = r.number(command) + oy;
+                out.push_back(moveTo(x, y));
+                cx = startX = x;
+                cy = startY = y;
+                command = rel ? 'l' : 'L';  // further pairs are line-tos
+                break;
+            }
+            case 'L':
+            case 'l': {
+                const double x = r.number(command) + ox;
+                const double y = r.number(command) + oy;
+                out.push_back(lineTo(x, y));
+                cx = x, cy = y;
+                break;
+            }
+            case 'H':
+            case 'h':
+                cx = r.number(command) + ox;
+                out.push_back(lineTo(cx, cy));
+                break;
+            case 'V':
+            case 'v':
+                cy = r.number(command) + oy;
+                out.push_back(lineTo(cx, cy));
+                break;
+            case 'C':
+            case 'c':
+            case 'S':
+            case 's': {
+                double x1, y1;
+                if (command == 'C' || command == 'c') {
+                    x1 = r.number(command) + ox;
+                    y1 = r.number(command) + oy;
+                } else {
+                    x1 = lastCurve == 'C' ? 2 * cx - ctrlX : cx;
+                    y1 = lastCurve == 'C' ? 2 * cy - ctrlY : cy;
+                }
+                const double x2 = r.number(command) + ox;
+                const double y2 = r.number(command) + oy;
+                const double x = r.number(command) + ox;
+                const double y = r.number(command) + oy;
+                out.push_back(cubicTo(x1, y1, x2, y2, x, y));
+                ctrlX = x2, ctrlY = y2;
+                cx = x, cy = y;
+                curve = 'C';
+                break;
+            }
+            case 'Q':
+            case 'q':
+            case 'T':
+            case 't': {
+                double qx, qy;
+                if (command == 'Q' || command == 'q') {
+                    qx = r.number(command) + ox;
+                    qy = r.number(command) + oy;
+                } else {
+                    qx = lastCurve == 'Q' ? 2 * cx - ctrlX : cx;
+                    qy = lastCurve == 'Q' ? 2 * cy - ctrlY : cy;
+                }
+                const double x = r.number(command) + ox;
+                const double y = r.number(command) + oy;
+                out.push_back(cubicTo(cx + 2.0 / 3.0 * (qx - cx), cy + 2.0 / 3.0 * (qy - cy), x + 2.0 / 3.0 * (qx - x),
+                                      y + 2.0 / 3.0 * (qy - y), x, y));
+                ctrlX = qx, ctrlY = qy;
+                cx = x, cy = y;
+                curve = 'Q';
+                break;
+            }
+            case 'A':
+            case 'a': {
+                const double rx = r.number(command);
+                const double ry = r.number(command);
+                const double rotation = r.number(command);
+                const bool largeArc = r.flag(command);
+                const bool sweep = r.flag(command);
+                const double x = r.number(command) + ox;
+                const double y = r.number(command) + oy;
+                arcToCubics(out, cx, cy, rx, ry, rotation, largeArc, sweep, x, y);
+                cx = x, cy = y;
+                break;
+            }
+            case 'Z':
+            case 'z':
+                out.push_back(PathCommand{PathCommand::Op::Close});
+                cx = startX, cy = startY;
+                break;
+            default:
+                break;
+        }
+        lastCurve = curve;
+    }
+    return out;
+}
+
+}  // namespace tirna

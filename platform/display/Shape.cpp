@@ -1,0 +1,43 @@
+#include "platform/display/Shape.h"
+
+#include "platform/runtime/ClassRecord.h"
+#include "platform/runtime/ClassRegistry.h"
+
+namespace tirna {
+
+Shape::Shape() = default;
+
+Shape::Shape(ShapeData part) { parts_.push_back(std::move(part)); }
+
+Shape::Shape(std::vector<ShapeData> parts) : parts_(std::move(parts)) {}
+
+Shape::~Shape() = default;
+
+void Shape::setParts(std::vector<ShapeData> parts) {
+    if (parts == parts_) return;
+    parts_ = std::move(parts);
+    contentChanged();
+}
+
+void Shape::addPart(ShapeData part) {
+    parts_.push_back(std::move(part));
+    contentChanged();
+}
+
+Rect Shape::contentBounds() const {
+    Rect r;
+    for (const ShapeData& part : parts_) r = r.united(part.bounds());
+    return r;
+}
+
+const ClassRecord* Shape::classInfo() {
+    static const ClassRecord* record = [] {
+        ClassRecord r = recordFor<Shape>("Shape", DisplayObject::classInfo());
+        r.create = [](const std::vector<Value>&) { return Value(Shape::make()); };
+        r.createEmpty = [] { return Value(Shape::make()); };
+        return ClassRegistry::global().add(std::move(r));
+    }();
+    return record;
+}
+
+}  // namespace tirna

@@ -1,0 +1,44 @@
+#pragma once
+// A vector drawing: ShapeData parts drawn bottom first. Not a pointer target itself: a hit on a
+// shape goes to its nearest interactive ancestor. Its content bounds are the union of its
+// parts' bounds.
+
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/display/ShapeData.h"
+
+namespace tirna {
+
+class Shape : public DisplayObject {
+public:
+    Shape();
+    explicit Shape(ShapeData part);
+    explicit Shape(std::vector<ShapeData> parts);
+    ~Shape() override;
+    static std::shared_ptr<Shape> make() { return std::make_shared<Shape>(); }
+    static std::shared_ptr<Shape> make(ShapeData part) { return std::make_shared<Shape>(std::move(part)); }
+    static std::shared_ptr<Shape> make(std::vector<ShapeData> parts) {
+        return std::make_shared<Shape>(std::move(parts));
+    }
+
+    const std::vector<ShapeData>& parts() const { return parts_; }
+    void setParts(std::vector<ShapeData> parts);
+    void addPart(ShapeData part);
+    void clear() { setParts({}); }
+
+    Rect contentBounds() const override;
+
+    static const ClassRecord* classInfo();
+    const ClassRecord* classRecord() const override { return classInfo(); }
+
+protected:
+    bool interactive() const override { return false; }
+
+private:
+    std::vector<ShapeData> parts_;
+};
+
+using ShapePtr = std::shared_ptr<Shape>;
+
+}  // namespace tirna

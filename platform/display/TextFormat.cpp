@@ -1,0 +1,137 @@
+#include "platform/display/TextFormat.h"
+
+#include <cmath>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/events/ArgList.h"
+#include "platform/runtime/ClassRecord.h"
+#include "platform/runtime/ClassRegistry.h"
+
+namespace tirna {
+
+namespace {
+
+std::uint32_t colorFrom(const Value& v) {
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d < 0) return 0;
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(d) & 0xFFFFFFu);
+}
+
+template <class T>
+void take(std::optional<T>& slot, const std::optional<T>& lower) {
+    if (!slot) slot = lower;
+}
+
+}  // namespace
+
+TextFormat::TextFormat(const TextFormat& other) : Object() { *this = other; }
+
+TextFormat& TextFormat::operator=(const TextFormat& other) {
+    font = other.font;
+    size = other.size;
+    color = other.color;
+    align = other.align;
+    bold = other.bold;
+    italic = other.italic;
+    leading = other.leading;
+    return *this;
+}
+
+TextFormat::~TextFormat() = default;
+
+TextFormat TextFormat::merged(const TextFormat& lower) const {
+    TextFormat out(*this);
+    take(out.font, lower.font);
+    take(out.size, lower.size);
+    take(out.color, lower.color);
+    take(out.align, lower.align);
+    take(out.bold, lower.bold);
+    take(out.italic, lower.italic);
+    take(out.leading, lower.leading);
+    return out;
+}
+
+bool TextFormat::sameAttributes(const TextFormat& o) const {
+    return font == o.font && size == o.size && color == o.color && align == o.align && bold == o.bold &&
+           italic == o.italic && leading == o.leading;
+}
+
+std::optional<TextAlign> TextFormat::alignFromName(std::string_view name) {
+    if (name == "left") return TextAlign::Left;
+    if (name == "center") return TextAlign::Center;
+    if (name == "right") return TextAlign::Right;
+    if (name == "justify") return TextAlign::Justify;
+    return std::nullopt;
+}
+
+const char* TextFormat::alignName(TextAlign align) {
+    switch (align) {
+        case TextAlign::Left: return "left";
+        case TextAlign::Center: return "center";
+        case TextAlign::Right: return "right";
+        case TextAlign::Justify: return "justify";
+    }
+    return "left";
+}
+
+void TextFormat::listFields(std::vector<std::string>& out) const {
+    for (const char* n : {"font", "size", "color", "align", "bold", "italic", "leading"}) out.emplace_back(n);
+    Object::listFields(out);
+}
+
+std::optional<Value> TextFormat::readMember(std::string_view name, bool property) {
+    if (name == "font") return font ? Value(*font) : Value();
+    if (name == "size") return size ? Value(*size) : Value();
+    if (name == "color") return color ? Value(static_cast<std::int32_t>(*color)) : Value();
+    if (name == "align") return align ? Value(alignName(*align)) : Value();
+    if (name == "bold") return bold ? Value(*bold) : Value();
+    if (name == "italic") return italic ? Value(*italic) : Value();
+    if (name == "leading") return leading ? Value(*leading) : Value();
+    return Object::readMember(name, property);
+}
+
+bool TextFormat::writeMember(std::string_view name, const Value& value, bool property) {
+    const bool unset = value.isNull();
+    if (name == "font") {
+        font = unset ? std::nullopt : std::optional<std::string>(value.toText().str());
+    } else if (name == "size") {
+        size = unset ? std::nullopt : std::optional<double>(value.toDouble());
+    } else if (name == "color") {
+        color = unset ? std::nullopt : std::optional<std::uint32_t>(colorFrom(value));
+    } else if (name == "align") {
+        align = unset ? std::nullopt : alignFromName(value.toText().str());
+    } else if (name == "bold") {
+        bold = unset ? std::nullopt : std::optional<bool>(value.toBool());
+    } else if (name == "italic") {
+        italic = unset ? std::nullopt : std::optional<bool>(value.toBool());
+    } else if (name == "leading") {
+        leading = unset ? std::nullopt : std::optional<double>(value.toDouble());
+    } else {
+        return Object::writeMember(name, value, property);
+    }
+    return true;
+}
+
+const ClassRecord* TextFormat::classInfo() {
+    static const ClassRecord* record = [] {
+        ClassRecord r = recordFor<TextFormat>("TextFormat", nullptr);
+        // Arguments in the customary order: font, size, color, bold, italic, underline, url,
+        // target, align, leftMargin, rightMargin, indent, leading; a missing or null argument
+        // leaves the attribute unset, and the ones this format does not keep are ignored.
+        r.create = [](const std::vector<Value>& a) {
+            auto f = TextFormat::make();
+            const std::pair<std::size_t, const char*> slots[] = {{0, "font"},   {1, "size"},  {2, "color"}, {3, "bold"},
+                                                                 {4, "italic"}, {8, "align"}, {12, "leading"}};
+            for (const auto& [i, n] : slots) {
+                if (i < a.size() && !a[i].isNull()) f->setMember(n, a[i]);
+            }
+            return Value(f);
+        };
+        r.createEmpty = [] { return Value(TextFormat::make()); };
+        r.memberNames = {"font", "size", "color", "align", "bold", "italic", "leading"};
+        return ClassRegistry::global().add(std::move(r));
+    }();
+    return record;
+}
+
+}  // namespace tirna

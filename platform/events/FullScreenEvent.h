@@ -1,0 +1,32 @@
+#pragma once
+// The event of a change of the window's full-screen state.
+
+#include "platform/events/Event.h"
+
+namespace tirna {
+
+class FullScreenEvent : public Event {
+public:
+    explicit FullScreenEvent(std::string type, bool bubbles = false, bool cancelable = false,
+                             bool fullScreen = false, bool interactive = false);
+    ~FullScreenEvent() override;
+    static std::shared_ptr<FullScreenEvent> make(std::string type, bool bubbles = false, bool cancelable = false,
+                                                 bool fullScreen = false, bool interactive = false);
+
+    bool fullScreen() const { return fullScreen_; }
+    bool interactive() const { return interactive_; }
+
+    static const ClassRecord* classInfo();
+    const ClassRecord* classRecord() const override { return classInfo(); }
+    void listFields(std::vector<std::string>& out) const override;
+
+protected:
+    void appendTextFields(std::string& out) const override;
+    std::optional<Value> readMember(std::string_view name, bool property) override;
+
+private:
+    bool fullScreen_;
+    bool interactive_;
+};
+
+}  // namespace tirna

@@ -1,0 +1,53 @@
+#include "platform/events/MouseEvent.h"
+
+#include "platform/events/ArgList.h"
+#include "platform/runtime/ClassRecord.h"
+#include "platform/runtime/ClassRegistry.h"
+
+namespace tirna {
+
+MouseEvent::MouseEvent(std::string type, bool bubbles, bool cancelable, double localX, double localY, double stageX,
+                       double stageY)
+    : Event(std::move(type), bubbles, cancelable), localX_(localX), localY_(localY), stageX_(stageX), stageY_(stageY) {}
+
+MouseEvent::~MouseEvent() = default;
+
+std::shared_ptr<MouseEvent> MouseEvent::make(std::string type, bool bubbles, bool cancelable, double localX,
+                                             double localY, double stageX, double stageY) {
+    return std::make_shared<MouseEvent>(std::move(type), bubbles, cancelable, localX, localY, stageX, stageY);
+}
+
+void MouseEvent::appendTextFields(std::string& out) const {
+    out += " localX=" + formatDouble(localX_) + " localY=" + formatDouble(localY_) + " stageX=" + formatDouble(stageX_) +
+           " stageY=" + formatDouble(stageY_);
+}
+
+void MouseEvent::listFields(std::vector<std::string>& out) const {
+    for (const char* n : {"localX", "localY", "stageX", "stageY"}) out.emplace_back(n);
+    Event::listFields(out);
+}
+
+std::optional<Value> MouseEvent::readMember(std::string_view name, bool property) {
+    if (name == "localX") return std::make_optional<Value>(localX_);
+    if (name == "localY") return std::make_optional<Value>(localY_);
+    if (name == "stageX") return std::make_optional<Value>(stageX_);
+    if (name == "stageY") return std::make_optional<Value>(stageY_);
+    return Event::readMember(name, property);
+}
+
+const ClassRecord* MouseEvent::classInfo() {
+    static const ClassRecord* record = [] {
+        ClassRecord r = recordFor<MouseEvent>("MouseEvent", Event::classInfo());
+        r.create = [](const std::vector<Value>& a) {
+            return Value(MouseEvent::make(argString(a, 0), argBool(a, 1, true), argBool(a, 2, false),
+                                          argDouble(a, 3, 0), argDouble(a, 4, 0), argDouble(a, 5, 0),
+                                          argDouble(a, 6, 0)));
+        };
+        r.createEmpty = [] { return Value(MouseEvent::make("")); };
+        r.memberNames = {"localX", "localY", "stageX", "stageY"};
+        return ClassRegistry::global().add(std::move(r));
+    }();
+    return record;
+}
+
+}  // namespace tirna

@@ -1,0 +1,33 @@
+#pragma once
+// The event that carries a failure nobody caught, dispatched by the stage's error handling.
+
+#include "platform/events/Event.h"
+
+namespace tirna {
+
+class UncaughtErrorEvent : public Event {
+public:
+    static constexpr const char* UNCAUGHT_ERROR = "uncaughtError";
+
+    explicit UncaughtErrorEvent(std::string type = UNCAUGHT_ERROR, bool bubbles = true, bool cancelable = true,
+                                Value error = Value());
+    ~UncaughtErrorEvent() override;
+    static std::shared_ptr<UncaughtErrorEvent> make(std::string type = UNCAUGHT_ERROR, bool bubbles = true,
+                                                    bool cancelable = true, Value error = Value());
+
+    // The failure value, as it was thrown.
+    const Value& error() const { return error_; }
+
+    static const ClassRecord* classInfo();
+    const ClassRecord* classRecord() const override { return classInfo(); }
+    void listFields(std::vector<std::string>& out) const override;
+
+protected:
+    void appendTextFields(std::string& out) const override;
+    std::optional<Value> readMember(std::string_view name, bool property) override;
+
+private:
+    Value error_;
+};
+
+}  // namespace tirna

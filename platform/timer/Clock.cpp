@@ -1,0 +1,7 @@
+#include "platform/timer/Clock.h"
+
+namespace tirna {
+
+Clock::~Clock() = default;
+
+}  // namespace tirna

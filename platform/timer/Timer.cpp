@@ -1,0 +1,125 @@
+#include "platform/timer/Timer.h"
+
+#include <cmath>
+
+#include "platform/events/ArgList.h"
+#include "platform/events/TimerEvent.h"
+#include "platform/runtime/ClassRecord.h"
+#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Failure.h"
+#include "platform/timer/TimerScheduler.h"
+
+namespace tirna {
+
+namespace {
+
+constexpr double kMinPeriod = 1.0;
+
+void checkDelay(double delay) {
+    if (!std::isfinite(delay) || delay < 0) {
+        fail("Timer: the delay must be a finite number of milliseconds, 0 or more (was " + formatDouble(delay) + ")");
+    }
+}
+
+}  // namespace
+
+Timer::Timer(double delay, int repeatCount, std::shared_ptr<TimerScheduler> scheduler)
+    : delay_(delay), repeatCount_(std::max(repeatCount, 0)) {
+    checkDelay(delay);
+    scheduler_ = scheduler ? scheduler : TimerScheduler::current();
+}
+
+Timer::~Timer() = default;
+
+std::shared_ptr<Timer> Timer::make(double delay, int repeatCount, std::shared_ptr<TimerScheduler> scheduler) {
+    return std::make_shared<Timer>(delay, repeatCount, std::move(scheduler));
+}
+
+double Timer::period() const { return std::max(delay_, kMinPeriod); }
+
+void Timer::setDelay(double delay) {
+    checkDelay(delay);
+    delay_ = delay;
+    if (running_) {
+        if (auto s = scheduler_.lock()) deadline_ = s->now() + period();
+    }
+}
+
+void Timer::setRepeatCount(int count) {
+    repeatCount_ = std::max(count, 0);
+    if (running_ && repeatCount_ > 0 && currentCount_ >= repeatCount_) stop();
+}
+
+void Timer::start() {
+    if (running_) return;
+    auto s = scheduler_.lock();
+    if (!s) return;  // its loop is gone: nothing could fire it
+    auto self = std::static_pointer_cast<Timer>(weak_from_this().lock());
+    if (!self) fail("Timer: create timers with std::make_shared or Timer::make");
+    running_ = true;
+    deadline_ = s->now() + period();
+    s->schedule(std::move(self));
+}
+
+void Timer::stop() {
+    if (!running_) return;
+    running_ = false;
+    if (auto s = scheduler_.lock()) s->unschedule(this);
+}
+
+void Timer::reset() {
+    stop();
+    currentCount_ = 0;
+}
+
+void Timer::fire(double now) {
+    ++currentCount_;
+    const bool complete = repeatCount_ > 0 && currentCount_ >= repeatCount_;
+    if (complete) {
+        stop();
+    } else {
+        const double p = period();
+        deadline_ += p;
+        if (deadline_ <= now) deadline_ += (std::floor((now - deadline_) / p) + 1) * p;
+    }
+    dispatchEvent(TimerEvent::make(TimerEvent::TIMER));
+    if (complete) dispatchEvent(TimerEvent::make(TimerEvent::TIMER_COMPLETE));
+}
+
+void Timer::listFields(std::vector<std::string>& out) const {
+    for (const char* n : {"delay", "repeatCount", "running", "currentCount"}) out.emplace_back(n);
+    EventDispatcher::listFields(out);
+}
+
+std::optional<Value> Timer::readMember(std::string_view name, bool property) {
+    if (name == "delay") return std::make_optional<Value>(delay_);
+    if (name == "repeatCount") return std::make_optional<Value>(static_cast<std::int32_t>(repeatCount_));
+    if (name == "running") return std::make_optional<Value>(running_);
+    if (name == "currentCount") return std::make_optional<Value>(static_cast<std::int32_t>(currentCount_));
+    return EventDispatcher::readMember(name, property);
+}
+
+bool Timer::writeMember(std::string_view name, const Value& value, bool property) {
+    if (name == "delay") {
+        setDelay(value.toDouble());
+        return true;
+    }
+    if (name == "repeatCount") {
+        setRepeatCount(value.toInt());
+        return true;
+    }
+    return EventDispatcher::writeMember(name, value, property);
+}
+
+const ClassRecord* Timer::classInfo() {
+    static const ClassRecord* record = [] {
+        ClassRecord r = recordFor<Timer>("Timer", EventDispatcher::classInfo());
+        r.create = [](const std::vector<Value>& a) { return Value(Timer::make(argDouble(a, 0, 0), argInt(a, 1, 0))); };
+        r.createEmpty = [] { return Value(Timer::make(0)); };
+        r.memberNames = {"delay", "repeatCount", "running", "currentCount"};
+        return ClassRegistry::global().add(std::move(r));
+    }();
+    return record;
+}
+
+}  // namespace tirna
