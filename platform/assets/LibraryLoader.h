@@ -1,0 +1,34 @@
+#pragma once
+// Reads a library file (JSON, "version": 1; the format is documented in assets/README.md) into an
+// AssetLibrary: text assets, fonts, bitmaps and movie-clip symbols. Everything is validated
+// before the library is handed out; any fault is a failure whose text begins with the file
+// and names the symbol, layer and field, e.g.
+//     lib/tirna.json: symbol "MBack", layer 2: unknown field "colour"
+//
+// Asset paths in the file are joined to `rootPath` by plain concatenation (the root path ends
+// in its separator). Text assets are read, bitmaps decoded and fonts constructed while
+// loading, once per library.
+
+#include <cstddef>
+#include <string>
+
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/ImageDecoder.h"
+
+namespace tirna {
+
+class LibraryLoader {
+public:
+    // The cap on every file the loader reads (manifest, text asset, bitmap).
+    static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+    // The longest chain of symbols nested in one another, the outermost counted.
+    static constexpr int kMaxNesting = 32;
+    // A clip's frame count; beyond it a slip of the pen would cost memory per frame.
+    static constexpr int kMaxFrames = 100000;
+
+    // `decoder` may be empty; a library that lists bitmaps then fails to load.
+    static AssetLibraryPtr load(const std::string& libraryName, const std::string& manifestPath,
+                                const std::string& rootPath, const ImageDecoder& decoder);
+};
+
+}  // namespace tirna

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/assets/LibraryLoader.h"
+#include "platform/events/Event.h"
+#include "platform/runtime/Failure.h"
+#include "tests/platform/assets/FakeDecoder.h"
+#include "tests/platform/assets/TestFiles.h"
+
+namespace tirna {
+namespace {
+
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) {
+        s.replace(at, from.size(), to);
+    }
+    return s;
+}
+
+class LibraryLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.write("img/dot.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01", 24));
+        dir.write("img/bad.png", std::string("GIF89a, not a PNG"));
+        dir.write("text/a.txt", std::string("a"));
+    }
+
+    // Writes the manifest and loads it; gives the failure text with the scratch root shown as
+    // {root}, or "(loaded)".
+    std::string loadText(const std::string& manifest, ImageDecoder decoder = testfiles::fakePngDecoder()) {
+        dir.write("lib/bad.json", manifest);
+        try {
+            LibraryLoader::load("bad", dir.file("lib/bad.json"), dir.root(), decoder);
+        } catch (const Failure& e) {
+            return replaceAll(e.text().written(), dir.root(), "{root}");
+        }
+        return "(loaded)";
+    }
+
+    testfiles::ScratchDir dir{"loader"};
+};
+
+// A manifest of one symbol "A" whose layers are given.
+std::string withLayers(const std::string& layers, int frames = 10) {
+    return R"({"version": 1, "symbols": {"A": {"frames": )" + std::to_string(frames) + R"(, "layers": [)" + layers +
+           "]}}}";
+}
+const std::string kRect = R"("shape": [{"type": "rect", "width": 1, "height": 1}])";
+std::string rectWith(const std::string& extra) {
+    return R"({"shape": [{"type": "rect", "width": 1, "height": 1, )" + extra + "}]}";
+}
+
+TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
+    Event::classInfo();  // a registered class that is no font
+    struct Case {
+        std::string manifest;
+        std::string failure;  // after "{root}lib/bad.json: "
+    };
+    const Case cases[] = {
+        // the file as a whole
+        {"{}", "missing field \"version\""},
+        {R"({"version": 2})", "unsupported version 2 (this program reads version 1)"},
+        {R"({"version": "1"})", "unsupported version \"1\" (this program reads version 1)"},
+        {R"([1])", "must be an object"},
+        {R"({"version": 1, "symbol": {}})", "unknown field \"symbol\""},
+        {R"({"version": 1, "symbols": []})", "field \"symbols\" must be an object"},
+        {R"({"version": 1, "symbols": {"A": {}, "A": {}}})", "duplicate field \"A\""},
+        // symbols
+        {R"({"version": 1, "symbols": {"A": {"frames": 0}}})", "symbol \"A\": frame count 0 is less than 1"},
+        {R"({"version": 1, "symbols": {"A": {"frames": 100001}}})", "symbol \"A\": frame count 100001 is more than 100000"},
+        {R"({"version": 1, "symbols": {"A": {"frames": "10"}}})", "symbol \"A\": field \"frames\" must be a whole number"},
+        {R"({"version": 1, "symbols": {"A": {"frames": 2.5}}})", "symbol \"A\": field \"frames\" must be a whole number"},
+        {R"({"version": 1, "symbols": {"A": {"frames": 99999999999}}})", "symbol \"A\": field \"frames\" is out of range"},
+        {R"({"version": 1, "symbols": {"A": {"layers": {}}}})", "symbol \"A\": field \"layers\" must be an array"},
+        {R"({"version": 1, "symbols": {"A": {"label": "x"}}})", "symbol \"A\": unknown field \"label\""},
+        // layers
+        {withLayers("{" + kRect + "}, 3"), "symbol \"A\", layer 2: must be an object"},
+        {withLayers("{" + kRect + R"(}, {"symbol": "A", "colour": "#FFFFFF"})"),
+         "symbol \"A\", layer 2: unknown field \"colour\""},
+        {withLayers(R"({"name": 7, )" + kRect + "}"), "symbol \"A\", layer 1: field \"name\" must be a text"},
+        {withLayers("{}"), "symbol \"A\", layer 1: needs exactly one of \"symbol\", \"shape\", \"bitmap\", \"text\""},
+        {withLayers(R"({"symbol": "B", "bitmap": "dot"})"),
+         "symbol \"A\", layer 1: needs exactly one of \"symbol\", \"shape\", \"bitmap\", \"text\""},
+        {withLayers(R"({"from": 5, "to": 12, )" + kRect + "}"),
+         "symbol \"A\", layer 1: frame span 5..12 is outside the clip's 10 frames"},
+        {withLayers(R"({"from": 0, )" + kRect + "}"), "symbol \"A\", layer 1: frame span 0..10 is outside the clip's 10 frames"},
+        {withLayers(R"({"from": 6, "to": 5, )" + kRect + "}"), "symbol \"A\", layer 1: frame span 6..5 is reversed"},
+        {withLayers(R"({"keyframes": [{"frame": 1}, {"frame": 11}], )" + kRect + "}"),
+         "symbol \"A\", layer 1, keyframe 2: frame 11 is outside the clip's 10 frames"},
+        {withLayers(R"({"keyframes": [{"frame": 3}, {"frame": 3}], )" + kRect + "}"),
+         "symbol \"A\", layer 1, keyframe 2: frame 3 does not come after the previous keyframe's frame 3"},
+        {withLayers(R"({"keyframes": [{"x": 3}], )" + kRect + "}"), "symbol \"A\", layer 1, keyframe 1: missing field \"frame\""},
+        {withLayers(R"({"keyframes": [{"frame": 1, "x": "3"}], )" + kRect + "}"),
+         "symbol \"A\", layer 1, keyframe 1: field \"x\" must be a number"},
+        {withLayers(R"({"keyframes": [{"frame": 1, "skew": 3}], )" + kRect + "}"),
+         "symbol \"A\", layer 1, keyframe 1: unknown field \"skew\""},
+        // symbol references
+        {withLayers(R"({"symbol": "B"})"), "symbol \"A\", layer 1: no symbol \"B\" in this library"},
+        {withLayers(R"({"symbol": "A"})"), "symbol \"A\", layer 1: symbol \"A\" contains itself (A -> A)"},
+        {R"({"version": 1, "symbols": {"A": {"layers": [{"symbol": "B"}]}, "B": {"layers": [{"symbol": "A"}]}}})",
+         "symbol \"B\", layer 1: symbol \"A\" contains itself (A -> B -> A)"},
+        // shapes, fills, colours
+        {withLayers(R"({"shape": []})"), "symbol \"A\", layer 1: field \"shape\" must hold at least one part"},
+        {withLayers(R"({"shape": [{"type": "circle"}]})"),
+         "symbol \"A\", layer 1, shape part 1: field \"type\" must be \"rect\", \"roundedRect\", \"ellipse\" or \"path\", not \"circle\""},
+        {withLayers(R"({"shape": [{"type": "rect", "width": 1}]})"), "symbol \"A\", layer 1, shape part 1: missing field \"height\""},
+        {withLayers(R"({"shape": [{"type": "rect", "width": -1, "height": 1}]})"),
+         "symbol \"A\", layer 1, shape part 1: field \"width\" must not be negative"},
+        {withLayers(R"({"shape": [{"type": "rect", "radius": 3, "width": 1, "height": 1}]})"),
+         "symbol \"A\", layer 1, shape part 1: unknown field \"radius\""},
+        {withLayers(rectWith(R"("fill": "#12345")")),
+         "symbol \"A\", layer 1, shape part 1: field \"fill\" is not a colour: \"#12345\" (expected \"#RRGGBB\")"},
+        {withLayers(rectWith(R"("fill": {"type": "solid", "color": "red"})")),
+         "symbol \"A\", layer 1, shape part 1, fill: field \"color\" is not a colour: \"red\" (expected \"#RRGGBB\")"},
+        {withLayers(rectWith(R"("fill": {"type": "linear", "x1": 0, "y1": 0, "x2": 1, "y2": 0})")),
+         "symbol \"A\", layer 1, shape part 1, fill: missing field \"stops\""},
+        {withLayers(rectWith(
+             R"("fill": {"type": "radial", "cx": 0, "cy": 0, "r": 1, "stops": [{"offset": 0, "color": "#000000"}, {"offset": 1, "color": "#GG0000"}]})")),
+         "symbol \"A\", layer 1, shape part 1, fill, stop 2: field \"color\" is not a colour: \"#GG0000\" (expected \"#RRGGBB\")"},
+        {withLayers(rectWith(
+             R"("fill": {"type": "linear", "x1": 0, "y1": 0, "x2": 1, "y2": 0, "stops": [{"offset": 0.5, "color": "#000000"}, {"offset": 0.2, "color": "#000000"}]})")),
+         "symbol \"A\", layer 1, shape part 1, fill, stop 2: offsets must not decrease"},
+        {withLayers(rectWith(R"("fill": {"type": "pattern"})")),
+         "symbol \"A\", layer 1, shape part 1, fill: field \"type\" must be \"solid\", \"linear\" or \"radial\", not \"pattern\""},
+        {withLayers(rectWith(R"("stroke": {"width": 1, "colour": "#000000"})")),
+         "symbol \"A\", layer 1, shape part 1, stroke: unknown field \"colour\""},
+        // bitmaps and text fields in layers
+        {withLayers(R"({"bitmap": "sky"})"), "symbol \"A\", layer 1: no bitmap \"sky\" in this library"},
+        {withLayers(R"({"text": {"width": 10}})"), "symbol \"A\", layer 1, text: missing field \"height\""},
+        {withLayers(R"({"text": {"width": 10, "height": 10, "format": {"color": "#00000"}}})"),
+         "symbol \"A\", layer 1, text, format: field \"color\" is not a colour: \"#00000\" (expected \"#RRGGBB\")"},
+        {withLayers(R"({"text": {"width": 10, "height": 10, "format": {"align": "middle"}}})"),
+         "symbol \"A\", layer 1, text, format: field \"align\" must be \"left\", \"center\", \"right\" or \"justify\", not \"middle\""},
+        {withLayers(R"({"text": {"width": 10, "height": 10, "wordWrap": "yes"}})"),
+         "symbol \"A\", layer 1, text: field \"wordWrap\" must be true or false"},
+        // asset sections
+        {R"({"version": 1, "texts": {"t": {"path": "text/none.txt"}}})",
+         "text \"t\": cannot read \"{root}text/none.txt\": no such file"},
+        {R"({"version": 1, "texts": {"t": {"path": "text"}}})", "text \"t\": cannot read \"{root}text\": not a regular file"},
+        {R"({"version": 1, "texts": {"t": "text/a.txt"}})", "text \"t\": must be an object"},
+        {R"({"version": 1, "bitmaps": {"sky": {"path": "img/none.png"}}})",
+         "bitmap \"sky\": cannot read \"{root}img/none.png\": no such file"},
+        {R"({"version": 1, "bitmaps": {"sky": {"path": "img/bad.png"}}})",
+         "bitmap \"sky\": cannot decode \"{root}img/bad.png\": not an image the decoder reads"},
+        {R"({"version": 1, "fonts": {"f": {"className": "x", "path": "y"}}})", "font \"f\": needs exactly one of \"className\", \"path\""},
+        {R"({"version": 1, "fonts": {"f": {}}})", "font \"f\": needs exactly one of \"className\", \"path\""},
+        {R"({"version": 1, "fonts": {"f": {"className": "no.Such"}}})", "font \"f\": no class \"no.Such\" is registered"},
+        {R"({"version": 1, "fonts": {"f": {"className": "Event"}}})", "font \"f\": class \"Event\" does not make a media-layer font"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(loadText(c.manifest), "{root}lib/bad.json: " + c.failure) << c.manifest;
+    }
+}
+
+TEST_F(LibraryLoaderTest, BadPathDataCarriesTheParsersMessage) {
+    const std::string text = loadText(withLayers(R"({"shape": [{"type": "path", "d": "M 0 0 L 5"}]})"));
+    const std::string prefix = "{root}lib/bad.json: symbol \"A\", layer 1, shape part 1: bad path data: ";
+    EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+    EXPECT_GT(text.size(), prefix.size());
+}
+
+TEST_F(LibraryLoaderTest, JsonSyntaxErrorsGiveThePosition) {
+    EXPECT_EQ(loadText("{\"version\": 1,\n  \"symbols\": {\"A\" {}}}"),
+              "{root}lib/bad.json: parse error at line 2, column 19: syntax error while parsing object separator - "
+              "unexpected '{'; expected ':'");
+}
+
+TEST_F(LibraryLoaderTest, FailingAndThrowingDecodersAreReported) {
+    const std::string manifest = R"({"version": 1, "bitmaps": {"dot": {"path": "img/dot.png"}}})";
+    EXPECT_EQ(loadText(manifest, nullptr),
+              "{root}lib/bad.json: bitmap \"dot\": no image decoder is installed to decode \"{root}img/dot.png\"");
+    auto throwing = [](const std::vector<std::uint8_t>&, const std::string&) -> BitmapDataPtr { fail("crc mismatch"); };
+    EXPECT_EQ(loadText(manifest, throwing), "{root}lib/bad.json: bitmap \"dot\": cannot decode \"{root}img/dot.png\": crc mismatch");
+    EXPECT_EQ(loadText(manifest), "(loaded)");
+}
+
+// A chain of `count` symbols, each nesting the next; `innerFirst` names them so that the inner
+// ones sort (and are built) first.
+std::string chain(int count, bool innerFirst) {
+    auto name = [&](int i) {
+        const int rank = innerFirst ? count - i : i;
+        std::string n = std::to_string(rank);
+        return "S" + std::string(3 - n.size(), '0') + n;
+    };
+    std::string symbols;
+    for (int i = 0; i < count; ++i) {
+        if (i) symbols += ", ";
+        symbols += "\"" + name(i) + "\": {\"layers\": [" +
+                   (i + 1 < count ? "{\"symbol\": \"" + name(i + 1) + "\"}" : "{" + kRect + "}") + "]}";
+    }
+    return R"({"version": 1, "symbols": {)" + symbols + "}}";
+}
+
+TEST_F(LibraryLoaderTest, NestingIsCappedWhicheverSymbolIsBuiltFirst) {
+    for (bool innerFirst : {false, true}) {
+        EXPECT_EQ(loadText(chain(LibraryLoader::kMaxNesting, innerFirst)), "(loaded)") << innerFirst;
+        const std::string text = loadText(chain(LibraryLoader::kMaxNesting + 1, innerFirst));
+        EXPECT_NE(text.find("symbols nest deeper than 32 levels"), std::string::npos) << text;
+    }
+}
+
+TEST_F(LibraryLoaderTest, OversizedFilesAreRefused) {
+    std::string big(LibraryLoader::kMaxFileBytes + 1, ' ');
+    EXPECT_EQ(loadText(big), "Cannot read library \"bad\" from \"{root}lib/bad.json\": larger than 16 MiB");
+    dir.write("text/big.txt", big);
+    EXPECT_EQ(loadText(R"({"version": 1, "texts": {"t": {"path": "text/big.txt"}}})"),
+              "{root}lib/bad.json: text \"t\": cannot read \"{root}text/big.txt\": larger than 16 MiB");
+}
+
+}  // namespace
+}  // namespace tirna
