@@ -1,0 +1,130 @@
+#include "startup/ApplicationMain.h"
+
+#include "platform/app/Application.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/DefaultPreloader.h"
+#include "platform/app/EntryPoints.h"
+#include "platform/app/Preloader.h"
+#include "platform/app/Window.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "platform/events/FullScreenEvent.h"
+#include "platform/runtime/Callable.h"
+#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Failure.h"
+#include "platform/runtime/TextList.h"
+#include "platform/runtime/ValueList.h"
+#include "startup/ManifestResources.h"
+#include "startup/ProjectSettings.h"
+
+namespace tirna {
+
+namespace {
+
+ApplicationMain::DocumentConstructor& documentConstructor() {
+    static ApplicationMain::DocumentConstructor constructor;
+    return constructor;
+}
+
+CallablePtr createFunction() {
+    return Callable::make("create", 1, [](const std::vector<Value>& args) {
+        ApplicationMain::create(args.empty() ? Value() : args[0]);
+        return Value();
+    });
+}
+
+}  // namespace
+
+void ApplicationMain::main() {
+    KeyValuePtr settings = ProjectSettings::make();
+    CallablePtr create = createFunction();
+    registerEntryPoint("Tirna", create, Value(settings));
+    parseArguments(Value(settings));
+    ApplicationMain::create(Value(settings));
+}
+
+void ApplicationMain::create(const Value& config) {
+    auto app = Application::make();
+    app->create(config);
+    ManifestResources::init(config);
+
+    auto preloader = Preloader::make(DefaultPreloader::make());
+    app->setPreloader(preloader);
+    preloader->create(config);
+
+    if (app->windows().empty()) fail("The project settings open no window");
+    std::shared_ptr<Stage> stage = app->windows()[0]->stage();
+    // Holds the stage weakly: the window owns it, and the listener stays registered after it ran.
+    std::weak_ptr<Stage> weakStage = stage;
+    preloader->onComplete.add(Callable::make("preloadCompleteListener", 0, [weakStage](const std::vector<Value>&) {
+        if (auto s = weakStage.lock()) ApplicationMain::start(s);
+        return Value();
+    }));
+
+    for (const Value& library : ManifestResources::preloadLibraries()->items) {
+        preloader->addLibrary(library.as<AssetLibrary>());
+    }
+    for (const Text& name : ManifestResources::preloadLibraryNames()->items) {
+        preloader->addLibraryName(name.str());
+    }
+    preloader->load();
+
+    int code = app->exec();
+    app->exit(code);
+}
+
+void ApplicationMain::start(const std::shared_ptr<Stage>& stage) {
+    // Only a stage can hold the scene; the by-name entry passes null for anything else.
+    if (!stage) return;
+    try {
+        auto container = std::dynamic_pointer_cast<DisplayContainer>(stage->getChildAt(0));
+        if (!container) {
+            auto clip = MovieClip::make();
+            stage->addChild(clip);
+            container = clip;
+        }
+        if (documentConstructor()) documentConstructor()(container);
+        stage->dispatchEvent(Event::make(Event::RESIZE, false, false));
+        if (stage->window() && stage->window()->fullscreen()) {
+            stage->dispatchEvent(FullScreenEvent::make(Event::FULL_SCREEN, false, false, true, true));
+        }
+    } catch (const Failure& failure) {
+        stage->handleError(failure.value());
+    }
+}
+
+void ApplicationMain::setDocumentConstructor(DocumentConstructor constructor) {
+    documentConstructor() = std::move(constructor);
+}
+
+const ClassRecord* ApplicationMain::classInfo() {
+    static const ClassRecord* record = [] {
+        ClassRecord r = recordFor<ApplicationMain>("ApplicationMain", nullptr);
+        r.staticNames = {"main", "create", "start"};
+        r.create = [](const std::vector<Value>&) { return Value(std::make_shared<ApplicationMain>()); };
+        r.createEmpty = [] { return Value(std::make_shared<ApplicationMain>()); };
+        r.getStatic = [](std::string_view name) -> std::optional<Value> {
+            if (name == "main") {
+                return Value(Callable::make("main", 0, [](const std::vector<Value>&) {
+                    ApplicationMain::main();
+                    return Value();
+                }));
+            }
+            if (name == "create") return Value(createFunction());
+            if (name == "start") {
+                return Value(Callable::make("start", 1, [](const std::vector<Value>& args) {
+                    ApplicationMain::start(args.empty() ? nullptr : args[0].as<Stage>());
+                    return Value();
+                }));
+            }
+            return std::nullopt;
+        };
+        r.setStatic = [](std::string_view, const Value&) { return false; };
+        return ClassRegistry::global().add(std::move(r));
+    }();
+    return record;
+}
+
+}  // namespace tirna

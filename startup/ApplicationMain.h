@@ -1,0 +1,40 @@
+#pragma once
+// The program's way from its compiled settings to a running scene: main builds the settings and
+// hands them to the platform, create runs the application and its event loop, and start puts
+// the scene on the stage once the preloader has loaded the libraries.
+
+#include <functional>
+#include <memory>
+
+#include "platform/runtime/ClassRecord.h"
+
+namespace tirna {
+
+class DisplayContainer;
+class Stage;
+
+class ApplicationMain : public Object {
+public:
+    // Builds the project settings, registers create with them under "Tirna", applies the
+    // command line and calls create. Returns only when the exit event was cancelled.
+    static void main();
+    // Opens the window, registers the assets, starts the preloader and runs the event loop;
+    // then exits with the loop's exit code (returns only when the exit event was cancelled).
+    static void create(const Value& config);
+    // Puts the scene into the stage's display container (a new movie clip when the stage's
+    // first child is missing or not a container), then sends the stage "resize", and
+    // "fullScreen" when the window is full screen. A failure goes to the stage's error handling.
+    static void start(const std::shared_ptr<Stage>& stage);
+
+    // What start constructs in the container: the document class of the program. Tests put a
+    // stand-in here.
+    using DocumentConstructor = std::function<void(const std::shared_ptr<DisplayContainer>& container)>;
+    static void setDocumentConstructor(DocumentConstructor constructor);
+
+    std::string className() const override { return "ApplicationMain"; }
+    Text toText() const override { return Text("ApplicationMain"); }
+    static const ClassRecord* classInfo();
+    const ClassRecord* classRecord() const override { return classInfo(); }
+};
+
+}  // namespace tirna

@@ -1,0 +1,63 @@
+#include "startup/EntryPoint.h"
+
+#include <exception>
+
+#include "platform/app/AppClasses.h"
+#include "platform/app/Application.h"
+#include "platform/assets/AssetClasses.h"
+#include "platform/backend/SdlBackend.h"
+#include "platform/display/DisplayClasses.h"
+#include "platform/events/EventClasses.h"
+#include "platform/runtime/Failure.h"
+#include "platform/system/System.h"
+#include "platform/timer/TimerClasses.h"
+#include "startup/ApplicationMain.h"
+#include "startup/FontAssets.h"
+#include "startup/ManifestResources.h"
+
+namespace tirna {
+
+namespace {
+
+void initialiseStatics() {
+    Application::setBackendFactory([] { return SdlBackend::make(); });
+}
+
+void showFailure(const Value& failure) {
+    // A failure thrown without a value (or one whose text is null) shows an empty box text.
+    System::showErrorBox(failure.toText());
+}
+
+}  // namespace
+
+void registerAllClasses() {
+    registerEventClasses();
+    registerTimerClasses();
+    registerDisplayClasses();
+    registerAssetClasses();
+    registerAppClasses();
+    ApplicationMain::classInfo();
+    ManifestResources::classInfo();
+    ASSET_DISPLAY_font_irohakakuc_extralight_ttf::classInfo();
+    ASSET_DISPLAY_font_mushin_otf::classInfo();
+    ASSET_font_irohakakuc_extralight_ttf::classInfo();
+    ASSET_font_mushin_otf::classInfo();
+}
+
+int entryPoint() {
+    System::prepareConsole();
+    try {
+        registerAllClasses();
+        initialiseStatics();
+        ApplicationMain::main();
+        return 0;
+    } catch (const Failure& failure) {
+        showFailure(failure.value());
+    } catch (const std::exception& error) {
+        // Library failures (out of memory, a file system error) end the program the same way.
+        showFailure(Value(error.what()));
+    }
+    return -1;
+}
+
+}  // namespace tirna

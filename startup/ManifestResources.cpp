@@ -1,0 +1,108 @@
+#include "startup/ManifestResources.h"
+
+#include "platform/assets/Assets.h"
+#include "platform/assets/FontRegistry.h"
+#include "platform/runtime/Callable.h"
+#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/KeyValueObject.h"
+#include "platform/system/System.h"
+#include "startup/FontAssets.h"
+
+namespace tirna {
+
+namespace {
+
+ValueListPtr& libraries() {
+    static ValueListPtr list;
+    return list;
+}
+
+TextListPtr& libraryNames() {
+    static TextListPtr list;
+    return list;
+}
+
+// A list of values from any value: a list of values as it is, a list of texts as their values.
+ValueListPtr toValueList(const Value& value) {
+    if (auto list = value.as<ValueList>()) return list;
+    if (auto texts = value.as<TextList>()) {
+        auto out = ValueList::make();
+        for (const Text& t : texts->items) out->items.emplace_back(t);
+        return out;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const ValueListPtr& ManifestResources::preloadLibraries() { return libraries(); }
+
+const TextListPtr& ManifestResources::preloadLibraryNames() { return libraryNames(); }
+
+std::string ManifestResources::derivedRootPath() {
+    Text exe = System::executablePath();
+    Text cwd = System::workingDirectory();
+    // Without the executable's path, the working directory is the best guess there is.
+    if (exe.isNull()) return System::rootPathFromExecutable("Tirna", cwd.str());
+    return System::rootPathFromExecutable(exe.str(), cwd.str());
+}
+
+void ManifestResources::init(const Value& config) {
+    libraries() = ValueList::make();
+    libraryNames() = TextList::make();
+
+    std::string root;
+    auto settings = config.as<KeyValueObject>();
+    Text given = settings && settings->has("rootPath") ? settings->get("rootPath").toText() : Text();
+    root = given.isNull() ? derivedRootPath() : given.str();
+    Assets::setDefaultRootPath(Text(root));
+
+    FontRegistry::registerFont(ASSET_DISPLAY_font_irohakakuc_extralight_ttf::classInfo());
+    FontRegistry::registerFont(ASSET_DISPLAY_font_mushin_otf::classInfo());
+
+    Assets::libraryPaths()["tirna"] = root + "lib/tirna.json";
+    Assets::libraryPaths()["default"] = root + "manifest/default.json";
+
+    for (const char* name : {"tirna", "default"}) {
+        if (auto library = Assets::getLibrary(name)) {
+            libraries()->items.emplace_back(library);
+        } else {
+            libraryNames()->items.emplace_back(name);
+        }
+    }
+}
+
+const ClassRecord* ManifestResources::classInfo() {
+    static const ClassRecord* record = [] {
+        ClassRecord r = recordFor<ManifestResources>("ManifestResources", nullptr);
+        r.staticNames = {"preloadLibraries", "preloadLibraryNames", "init"};
+        r.create = [](const std::vector<Value>&) { return Value(std::make_shared<ManifestResources>()); };
+        r.createEmpty = [] { return Value(std::make_shared<ManifestResources>()); };
+        r.getStatic = [](std::string_view name) -> std::optional<Value> {
+            if (name == "preloadLibraries") return Value(libraries());
+            if (name == "preloadLibraryNames") return Value(libraryNames());
+            if (name == "init") {
+                return Value(Callable::make("init", 1, [](const std::vector<Value>& args) {
+                    ManifestResources::init(args.empty() ? Value() : args[0]);
+                    return Value();
+                }));
+            }
+            return std::nullopt;
+        };
+        r.setStatic = [](std::string_view name, const Value& value) {
+            if (name == "preloadLibraries") {
+                libraries() = toValueList(value);
+                return true;
+            }
+            if (name == "preloadLibraryNames") {
+                libraryNames() = TextList::from(value);
+                return true;
+            }
+            return false;
+        };
+        return ClassRegistry::global().add(std::move(r));
+    }();
+    return record;
+}
+
+}  // namespace tirna

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The program in a real window under Xvfb: the window's title and size, a screenshot, and a
+# close through the window's close request that ends the process with exit code 0.
+#
+#   real_window_test.sh <build dir> <x_close_window>
+set -euo pipefail
+build=$1
+close_tool=$2
+
+work=$(mktemp -d)
+trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
+cp -r "$build/bin/." "$work/"
+cd "$work"
+
+failures=0
+check() {  # check <what> <expected> <actual>
+  if [ "$2" = "$3" ]; then
+    echo "ok: $1"
+  else
+    echo "FAILED: $1: expected '$2', got '$3'"
+    failures=$((failures + 1))
+  fi
+}
+
+run_case() {  # run_case <expected width> <expected height> [program arguments...]
+  local width=$1 height=$2
+  shift 2
+  ./Tirna "$@" > out.log 2> err.log &
+  pid=$!
+  local wid=""
+  for _ in $(seq 1 100); do
+    wid=$(xdotool search --onlyvisible --name '^Tirna' 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  if [ -z "$wid" ]; then
+    echo "FAILED: no window appeared ($*)"; cat err.log
+    failures=$((failures + 1)); kill $pid; wait $pid || true
+    return
+  fi
+  sleep 0.5
+  check "title ($*)" "Tirna" "$(xdotool getwindowname "$wid")"
+  local geometry
+  geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+  check "size ($*)" "${width}x${height}" "$geometry"
+  import -window "$wid" "shot-${width}x${height}.png"
+  check "screenshot size ($*)" "${width}x${height}" "$(identify -format '%wx%h' "shot-${width}x${height}.png")"
+  if [ -n "${TIRNA_SHOT_DIR:-}" ]; then cp "shot-${width}x${height}.png" "$TIRNA_SHOT_DIR/"; fi
+  "$close_tool" "$wid"
+  local code=0
+  for _ in $(seq 1 50); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  wait $pid || code=$?
+  check "exit code after close ($*)" "0" "$code"
+}
+
+run_case 500 707
+run_case 800 600 width=800 height=600
+
+if [ $failures -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all real-window checks passed"
