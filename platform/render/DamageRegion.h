@@ -1,0 +1,43 @@
+#pragma once
+// The area to repaint in one render: whole-pixel rectangles collected while the display list is
+// walked, then merged into a few so that the repaint and the window upload stay cheap.
+//
+// Merging is greedy: two rectangles join when their union wastes little area; when more than
+// kMaxRects remain, the pair whose union grows least is joined. When the damage covers most of
+// the window it becomes the whole window. Nothing is allocated once the vectors have grown.
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/display/Rect.h"
+
+namespace tirna {
+
+class DamageRegion {
+public:
+    static constexpr std::size_t kMaxRects = 8;
+
+    // The window the damage is clipped to; clears the region.
+    void reset(int width, int height);
+    // Adds an area in pixels: rounded out to whole pixels and clipped to the window.
+    void add(const Rect& area);
+    void addAll() { add(Rect{0, 0, static_cast<double>(width_), static_cast<double>(height_)}); }
+    bool empty() const { return rects_.empty(); }
+    // Joins the collected rectangles; call once after the last add.
+    void merge();
+    const std::vector<Rect>& rects() const { return rects_; }
+    // The bounding box of rects().
+    const Rect& bounds() const { return bounds_; }
+    // Does the area overlap one of the rectangles?
+    bool intersects(const Rect& area) const;
+
+private:
+    void joinInto(std::size_t keep, std::size_t drop);
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Rect> rects_;
+    Rect bounds_;
+};
+
+}  // namespace tirna

@@ -1,0 +1,100 @@
+#include "platform/render/RasterCache.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "platform/render/CacheBudget.h"
+
+namespace tirna {
+
+RasterCache::~RasterCache() { release(); }
+
+bool RasterCache::validFor(const Matrix& m, std::uint64_t version) const {
+    return valid_ && version == version_ && m.a == matrix_.a && m.b == matrix_.b && m.c == matrix_.c &&
+           m.d == matrix_.d;
+}
+
+Rect RasterCache::placedFor(const Matrix& m) const {
+    double dx = std::round(m.tx - matrix_.tx);
+    double dy = std::round(m.ty - matrix_.ty);
+    return Rect{box_.x + dx, box_.y + dy, box_.width, box_.height};
+}
+
+cairo_t* RasterCache::begin(const Rect& deviceBox, const Matrix& m, std::uint64_t version,
+                            const std::shared_ptr<CacheBudget>& budget) {
+    valid_ = false;
+    int w = static_cast<int>(deviceBox.width);
+    int h = static_cast<int>(deviceBox.height);
+    if (w <= 0 || h <= 0) return nullptr;
+    // A surface much larger than needed would hold budget for nothing; one that is too small
+    // cannot be used. Either way a new one is made.
+    std::int64_t need = std::int64_t{w} * h;
+    std::int64_t have = std::int64_t{capacityWidth_} * capacityHeight_;
+    if (!surface_ || w > capacityWidth_ || h > capacityHeight_ || have > 2 * need) {
+        release();
+        if (!budget->admits(need)) return nullptr;
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface_);
+            surface_ = nullptr;
+            return nullptr;
+        }
+        pattern_ = cairo_pattern_create_for_surface(surface_);
+        cairo_pattern_set_filter(pattern_, CAIRO_FILTER_NEAREST);
+        capacityWidth_ = w;
+        capacityHeight_ = h;
+        budget_ = budget;
+        budget_->take(need);
+    }
+    box_ = deviceBox;
+    matrix_ = m;
+    version_ = version;
+
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // Only the used corner of a reused surface may show.
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx - deviceBox.x, m.ty - deviceBox.y};
+    cairo_set_matrix(cr, &cm);
+    return cr;
+}
+
+void RasterCache::end(cairo_t* cr) {
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+    valid_ = true;
+}
+
+void RasterCache::paint(cairo_t* cr, const Rect& placed, double alpha) const {
+    cairo_matrix_t pm;
+    cairo_matrix_init_translate(&pm, -placed.x, -placed.y);
+    cairo_pattern_set_matrix(pattern_, &pm);
+    cairo_set_source(cr, pattern_);
+    if (alpha >= 1.0) {
+        // A whole-pixel rectangle keeps cairo on its fast box path.
+        cairo_rectangle(cr, placed.x, placed.y, placed.width, placed.height);
+        cairo_fill(cr);
+    } else {
+        // The pattern does not extend, so this covers only the raster (the unused part of a
+        // reused surface is transparent).
+        cairo_paint_with_alpha(cr, alpha);
+    }
+}
+
+void RasterCache::release() {
+    if (pattern_) cairo_pattern_destroy(pattern_);
+    if (surface_) cairo_surface_destroy(surface_);
+    if (budget_) budget_->give(std::int64_t{capacityWidth_} * capacityHeight_);
+    pattern_ = nullptr;
+    surface_ = nullptr;
+    budget_.reset();
+    capacityWidth_ = 0;
+    capacityHeight_ = 0;
+    valid_ = false;
+}
+
+}  // namespace tirna

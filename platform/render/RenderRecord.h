@@ -1,0 +1,76 @@
+#pragma once
+// The renderer's record of one display object, kept in the object's renderData: what the object
+// looked like when it was last drawn (to find out whether it changed) and its caches (raster,
+// gradient patterns, text layout). Everything is released with the object.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/display/Matrix.h"
+#include "platform/display/RenderData.h"
+#include "platform/render/RasterCache.h"
+#include "platform/render/ShapePainter.h"
+#include "platform/render/TextBlock.h"
+
+typedef struct _cairo_pattern cairo_pattern_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace tirna {
+
+class DisplayObject;
+class DrawList;
+
+class RenderRecord : public RenderData {
+public:
+    // Containers (and buttons) only pass their transform on; the others draw content.
+    enum class Kind : unsigned char { Container, Shape, Bitmap, Text };
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+    RenderRecord(DisplayObject& object, std::shared_ptr<DrawList> list);
+    ~RenderRecord() override;
+
+    bool lastDrawnBounds(Rect& out) const override;
+
+    // The object whose renderData this is.
+    DisplayObject* object() const { return object_; }
+
+    // The pattern over a bitmap's surface, made again when the surface changes.
+    cairo_pattern_t* bitmapPattern(cairo_surface_t* surface);
+
+    const Kind kind;
+    const std::shared_ptr<DrawList> list;
+
+    // The render that last visited the object.
+    std::uint64_t stamp = 0;
+    // Whether the fields below describe the object as of the last visit; cleared when a render
+    // passes it by (hidden, removed) so that the next visit starts afresh.
+    bool seen = false;
+    Matrix matrix;
+    double alpha = 1;
+    std::uint64_t version = 0;
+
+    // Drawn in the last render, where (whole pixels) and at which index of the draw list.
+    bool drawn = false;
+    Rect bounds;
+    std::size_t slot = kNoSlot;
+    // Drawn from the raster rather than from vectors.
+    bool cached = false;
+
+    // Container: the identity of its drawn children, to notice reordering.
+    std::uint64_t childSignature = 0;
+    // Shape and Text: the last render whose transform changed scale or rotation; content that
+    // keeps changing them is drawn directly instead of being rasterised every frame.
+    std::uint64_t linearChange = 0;
+
+    RasterCache raster;
+    std::unique_ptr<ShapePainter> shape;
+    std::unique_ptr<TextBlock> text;
+
+private:
+    DisplayObject* object_;
+    cairo_pattern_t* bitmapPattern_ = nullptr;
+    cairo_surface_t* bitmapSurface_ = nullptr;
+};
+
+}  // namespace tirna

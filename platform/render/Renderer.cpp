@@ -1,0 +1,358 @@
+#include "platform/render/Renderer.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/render/BitmapSurface.h"
+#include "platform/render/CacheBudget.h"
+#include "platform/render/RenderRecord.h"
+#include "platform/render/TextEngine.h"
+
+namespace tirna {
+namespace {
+
+bool sameLinear(const Matrix& a, const Matrix& b) { return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d; }
+
+// Whole pixels around an area, one pixel wider on each side for anti-aliasing and filtering.
+Rect deviceBox(const Matrix& m, const Rect& content) {
+    Rect r = m.transformRect(content);
+    double x0 = std::floor(r.x) - 1;
+    double y0 = std::floor(r.y) - 1;
+    double x1 = std::ceil(r.right()) + 1;
+    double y1 = std::ceil(r.bottom()) + 1;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+std::uint64_t childSignature(const DisplayObject& object, std::size_t count) {
+    std::uint64_t h = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto p = reinterpret_cast<std::uintptr_t>(object.drawnChildAt(i).get());
+        h = (h ^ static_cast<std::uint64_t>(p)) * 0x100000001B3ull;
+    }
+    return h;
+}
+
+void setMatrix(cairo_t* cr, const Matrix& m) {
+    cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    cairo_set_matrix(cr, &cm);
+}
+
+}  // namespace
+
+Renderer::Renderer(int width, int height) : list_(std::make_shared<DrawList>()) { resize(width, height); }
+
+Renderer::~Renderer() {
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+void Renderer::resize(int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (surface_ && width == width_ && height == height_) return;
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+    width_ = width;
+    height_ = height;
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    cr_ = cairo_create(surface_);
+    std::int64_t area = std::int64_t{width_} * height_;
+    list_->budget->setLimits(area * kCacheWindows, area);
+    fullRepaint_ = true;
+}
+
+void Renderer::setBackground(std::uint32_t rgb) {
+    rgb &= 0xFFFFFFu;
+    if (rgb == background_) return;
+    background_ = rgb;
+    fullRepaint_ = true;
+}
+
+const std::uint8_t* Renderer::pixels() const { return cairo_image_surface_get_data(surface_); }
+
+int Renderer::stride() const { return cairo_image_surface_get_stride(surface_); }
+
+bool Renderer::savePng(const std::string& path) const {
+    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+TextEngine& Renderer::textEngine() {
+    // Made on first use: fontconfig's start-up is not free and many stages show no text.
+    if (!text_) text_ = std::make_unique<TextEngine>();
+    return *text_;
+}
+
+RenderRecord& Renderer::recordOf(DisplayObject& object) {
+    // Only renderers put records into renderData; one from another renderer is started afresh.
+    auto* record = static_cast<RenderRecord*>(object.renderData.get());
+    if (record && record->list == list_) return *record;
+    object.renderData = std::make_unique<RenderRecord>(object, list_);
+    return *static_cast<RenderRecord*>(object.renderData.get());
+}
+
+bool Renderer::render(Stage& stage) {
+    if (!stage.needsRender() && !fullRepaint_ && list_->lostAreas.empty()) {
+        damage_.reset(width_, height_);
+        return false;
+    }
+    ++frame_;
+    stage.clearNeedsRender();
+    damage_.reset(width_, height_);
+    stage.takeDirtyRects(stageDirty_);
+    for (const Rect& r : stageDirty_) damage_.add(r);
+    for (const Rect& r : list_->lostAreas) damage_.add(r);
+    list_->lostAreas.clear();
+
+    next_.clear();
+    leafCount_ = 0;
+    RenderRecord& stageRecord = recordOf(stage);
+    stageRecord.stamp = frame_;
+    // After a resize, content that was outside the old window may be inside the new one.
+    walkChildren(stage, stageRecord, Matrix{}, 1.0, 1.0, fullRepaint_);
+    sweepUndrawn();
+    list_->ops.swap(next_);
+
+    if (fullRepaint_) {
+        damage_.addAll();
+        fullRepaint_ = false;
+    }
+    damage_.merge();
+    if (damage_.empty()) return false;
+    repaint();
+    return true;
+}
+
+void Renderer::walkChildren(DisplayObject& object, RenderRecord& record, const Matrix& world, double alpha,
+                            double groupAlpha, bool force) {
+    std::size_t count = object.drawnChildCount();
+    std::uint64_t signature = childSignature(object, count);
+    // A reordering moves nothing, so no content notices it: repaint the whole subtree.
+    if (record.seen && signature != record.childSignature) force = true;
+    record.childSignature = signature;
+    record.seen = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& child = object.drawnChildAt(i);
+        if (child) walk(*child, world, alpha, groupAlpha, force);
+    }
+}
+
+void Renderer::walk(DisplayObject& object, const Matrix& parentWorld, double parentAlpha, double parentGroupAlpha,
+                    bool force) {
+    if (!object.visible()) return;
+    double own = object.alpha();
+    double alpha = parentAlpha * own;
+    if (!(alpha > 0)) return;
+    Matrix world = parentWorld.multiply(object.localMatrix());
+    RenderRecord& record = recordOf(object);
+    record.stamp = frame_;
+    double groupAlpha = parentGroupAlpha * own;
+    if (record.kind != RenderRecord::Kind::Container) {
+        visitContent(object, record, world, alpha, groupAlpha, force);
+        return;
+    }
+    if (own >= 1.0 || object.drawnChildCount() == 0) {
+        walkChildren(object, record, world, alpha, groupAlpha, force);
+        return;
+    }
+    // Whether a group is needed shows only once the subtree is walked: reserve its opening op
+    // and settle it afterwards.
+    std::size_t begin = next_.size();
+    std::size_t leavesBefore = leafCount_;
+    next_.push_back(DrawList::Op{DrawList::Op::Kind::Skip, nullptr, groupAlpha, Rect{}, 0});
+    walkChildren(object, record, world, alpha, 1.0, force);
+    std::size_t leaves = leafCount_ - leavesBefore;
+    if (leaves >= 2) {
+        Rect area;
+        for (std::size_t i = begin + 1; i < next_.size(); ++i) {
+            if (next_[i].kind == DrawList::Op::Kind::Leaf) area = area.united(next_[i].bounds);
+        }
+        DrawList::Op& open = next_[begin];
+        open.kind = DrawList::Op::Kind::BeginGroup;
+        open.bounds = area;
+        open.end = next_.size();
+        next_.push_back(DrawList::Op{DrawList::Op::Kind::EndGroup, nullptr, groupAlpha, area, 0});
+    } else if (leaves == 1) {
+        // One drawn descendant: the group's alpha goes to it directly.
+        for (std::size_t i = begin + 1; i < next_.size(); ++i) {
+            if (next_[i].kind == DrawList::Op::Kind::Leaf) next_[i].alpha *= groupAlpha;
+        }
+    }
+}
+
+void Renderer::pushLeaf(RenderRecord& record, double paintAlpha) {
+    record.slot = next_.size();
+    next_.push_back(DrawList::Op{DrawList::Op::Kind::Leaf, &record, paintAlpha, record.bounds, 0});
+    ++leafCount_;
+}
+
+void Renderer::visitContent(DisplayObject& object, RenderRecord& record, const Matrix& world, double alpha,
+                            double paintAlpha, bool force) {
+    std::uint64_t version = object.contentVersion();
+    bool relaid = false;
+    if (record.kind == RenderRecord::Kind::Text) {
+        relaid = record.text->update(static_cast<TextField&>(object), textEngine());
+        if (relaid) record.raster.invalidate();
+    }
+    if (record.seen && !force && !relaid && version == record.version && alpha == record.alpha &&
+        world == record.matrix) {
+        if (record.drawn) pushLeaf(record, paintAlpha);
+        return;
+    }
+
+    if (record.drawn) damage_.add(record.bounds);
+    bool linearChanged = record.seen && !sameLinear(world, record.matrix);
+    record.seen = true;
+    record.matrix = world;
+    record.alpha = alpha;
+    record.version = version;
+    record.drawn = false;
+    record.cached = false;
+
+    Rect content;
+    switch (record.kind) {
+    case RenderRecord::Kind::Shape:
+        content = object.contentBounds();
+        break;
+    case RenderRecord::Kind::Text:
+        if (!record.text->blank()) content = object.contentBounds();
+        break;
+    case RenderRecord::Kind::Bitmap: {
+        const BitmapDataPtr& data = static_cast<Bitmap&>(object).bitmapData();
+        if (data) content = Rect{0, 0, static_cast<double>(data->width()), static_cast<double>(data->height())};
+        break;
+    }
+    case RenderRecord::Kind::Container:
+        break;
+    }
+    if (content.empty()) return;
+    Rect box = deviceBox(world, content);
+    Rect window{0, 0, static_cast<double>(width_), static_cast<double>(height_)};
+    if (!box.intersects(window)) return;
+    record.bounds = box;
+
+    if (record.kind != RenderRecord::Kind::Bitmap) {
+        bool settling = false;
+        if (linearChanged) {
+            settling = record.linearChange != 0 && frame_ - record.linearChange <= 2;
+            record.linearChange = frame_;
+        }
+        if (!settling) {
+            if (!record.raster.validFor(world, version)) {
+                if (cairo_t* cr = record.raster.begin(box, world, version, list_->budget)) {
+                    drawContent(cr, object, record, 1.0);
+                    record.raster.end(cr);
+                }
+            }
+            if (record.raster.validFor(world, version)) {
+                record.cached = true;
+                record.bounds = record.raster.placedFor(world);
+            }
+        }
+    }
+    if (!record.bounds.intersects(window)) return;
+    record.drawn = true;
+    damage_.add(record.bounds);
+    pushLeaf(record, paintAlpha);
+}
+
+void Renderer::drawContent(cairo_t* cr, DisplayObject& object, RenderRecord& record, double alpha) {
+    switch (record.kind) {
+    case RenderRecord::Kind::Shape: {
+        auto& shape = static_cast<Shape&>(object);
+        record.shape->paint(cr, shape.parts(), object.contentVersion(), alpha);
+        break;
+    }
+    case RenderRecord::Kind::Text:
+        record.text->paint(cr, alpha);
+        break;
+    case RenderRecord::Kind::Bitmap: {
+        auto& bitmap = static_cast<Bitmap&>(object);
+        if (!bitmap.bitmapData()) break;
+        cairo_pattern_t* pattern = record.bitmapPattern(BitmapSurface::of(*bitmap.bitmapData()));
+        if (!pattern) break;
+        cairo_pattern_set_filter(pattern, bitmap.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_set_source(cr, pattern);
+        if (alpha >= 1.0) {
+            cairo_rectangle(cr, 0, 0, bitmap.bitmapData()->width(), bitmap.bitmapData()->height());
+            cairo_fill(cr);
+        } else {
+            cairo_paint_with_alpha(cr, alpha);
+        }
+        break;
+    }
+    case RenderRecord::Kind::Container:
+        break;
+    }
+}
+
+void Renderer::sweepUndrawn() {
+    for (DrawList::Op& op : list_->ops) {
+        if (op.kind != DrawList::Op::Kind::Leaf || !op.record) continue;
+        RenderRecord& record = *op.record;
+        if (record.stamp == frame_) continue;
+        // Drawn last time, not reached this time: hidden, removed, or a button state swapped.
+        if (record.drawn) damage_.add(record.bounds);
+        record.drawn = false;
+        record.seen = false;
+        record.slot = RenderRecord::kNoSlot;
+    }
+}
+
+void Renderer::repaint() {
+    cairo_t* cr = cr_;
+    cairo_reset_clip(cr);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    for (const Rect& r : damage_.rects()) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgb(cr, static_cast<double>((background_ >> 16) & 0xFFu) / 255.0,
+                         static_cast<double>((background_ >> 8) & 0xFFu) / 255.0,
+                         static_cast<double>(background_ & 0xFFu) / 255.0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+    const std::vector<DrawList::Op>& ops = list_->ops;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const DrawList::Op& op = ops[i];
+        switch (op.kind) {
+        case DrawList::Op::Kind::Leaf: {
+            if (!op.record || !damage_.intersects(op.bounds)) break;
+            RenderRecord& record = *op.record;
+            if (record.cached) {
+                record.raster.paint(cr, op.bounds, op.alpha);
+            } else {
+                setMatrix(cr, record.matrix);
+                // The record's object is alive: a destroyed object's record nulls its op.
+                drawContent(cr, *record.object(), record, op.alpha);
+                cairo_identity_matrix(cr);
+            }
+            break;
+        }
+        case DrawList::Op::Kind::BeginGroup:
+            if (!damage_.intersects(op.bounds)) {
+                i = op.end;
+                break;
+            }
+            cairo_push_group(cr);
+            break;
+        case DrawList::Op::Kind::EndGroup:
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, op.alpha);
+            break;
+        case DrawList::Op::Kind::Skip:
+            break;
+        }
+    }
+    // Drop the references the context holds to sources (caches, bitmaps) until the next render.
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_reset_clip(cr);
+    cairo_surface_flush(surface_);
+}
+
+}  // namespace tirna

@@ -1,0 +1,111 @@
+#pragma once
+// Draws one stage's display list into a pixel buffer (a cairo ARGB32 image surface it owns),
+// repainting only what changed since the last render.
+//
+// Each render walks the tree once: every object's world transform, effective alpha and
+// visibility, and every content object's stage bounds, are compared with what its RenderRecord
+// (in the object's renderData) noted when it was last drawn. The old and new areas of whatever
+// changed, the stage's pending dirty areas (removals, resizes) and the areas of content no longer
+// drawn (hidden, removed, a button's state swapped) make the damage, merged into a few
+// rectangles. Only those are repainted: background colour, then every drawn object that
+// overlaps them, in order.
+//
+// Shapes and text fields are rasterised once at their device scale and rotation and then
+// painted as images while only their translation changes (snapped to whole pixels); content
+// whose scale or rotation keeps changing is drawn from vectors until it settles. Each raster is
+// at most the window's area and all of them together at most kCacheWindows windows.
+//
+// Opacity multiplies down the tree; an object with alpha < 1 and more than one drawn descendant
+// is composited as a group (the one path here that allocates per render), otherwise its alpha
+// goes straight to the content it holds. Hidden objects, objects with alpha 0, their subtrees
+// and a button's hit state are never drawn.
+//
+// In the steady state (same tree, content unchanged) a render allocates nothing of ours.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/Matrix.h"
+#include "platform/display/Rect.h"
+#include "platform/render/DamageRegion.h"
+#include "platform/render/DrawList.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace tirna {
+
+class DisplayObject;
+class RenderRecord;
+class Stage;
+class TextEngine;
+
+class Renderer {
+public:
+    static constexpr int kCacheWindows = 8;
+
+    explicit Renderer(int width = 0, int height = 0);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    // A new pixel buffer only when the size changes; the next render repaints everything.
+    void resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // 0xRRGGBB; the next render repaints everything when it changes. White at first.
+    void setBackground(std::uint32_t rgb);
+    std::uint32_t background() const { return background_; }
+
+    // Repaints what changed. False, and no damage, when the stage needs no render or nothing
+    // visible changed.
+    bool render(Stage& stage);
+    // The rectangles (whole pixels) repainted by the last render call.
+    const std::vector<Rect>& damage() const { return damage_.rects(); }
+    // Makes the next render repaint the whole buffer.
+    void invalidateAll() { fullRepaint_ = true; }
+
+    // Premultiplied ARGB32 rows, stride() bytes apart.
+    const std::uint8_t* pixels() const;
+    int stride() const;
+    cairo_surface_t* surface() const { return surface_; }
+    // The buffer as a PNG file; false when it cannot be written.
+    bool savePng(const std::string& path) const;
+
+private:
+    RenderRecord& recordOf(DisplayObject& object);
+    // A container's (or the stage's) drawn children; `force` marks everything below as changed.
+    void walkChildren(DisplayObject& object, RenderRecord& record, const Matrix& world, double alpha,
+                      double groupAlpha, bool force);
+    void walk(DisplayObject& object, const Matrix& parentWorld, double parentAlpha, double parentGroupAlpha,
+              bool force);
+    void visitContent(DisplayObject& object, RenderRecord& record, const Matrix& world, double alpha,
+                      double paintAlpha, bool force);
+    // Draws the object's content in the user space of `cr` at the given opacity.
+    void drawContent(cairo_t* cr, DisplayObject& object, RenderRecord& record, double alpha);
+    void pushLeaf(RenderRecord& record, double paintAlpha);
+    void sweepUndrawn();
+    void repaint();
+    TextEngine& textEngine();
+
+    int width_ = 0;
+    int height_ = 0;
+    std::uint32_t background_ = 0xFFFFFF;
+    bool fullRepaint_ = true;
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    std::unique_ptr<TextEngine> text_;
+
+    std::shared_ptr<DrawList> list_;
+    // The draw list being built; swapped with list_->ops at the end of a walk.
+    std::vector<DrawList::Op> next_;
+    std::size_t leafCount_ = 0;
+    std::uint64_t frame_ = 0;
+    DamageRegion damage_;
+    std::vector<Rect> stageDirty_;
+};
+
+}  // namespace tirna

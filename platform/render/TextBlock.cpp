@@ -1,0 +1,89 @@
+#include "platform/render/TextBlock.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+
+#include "platform/display/TextField.h"
+#include "platform/render/TextEngine.h"
+
+namespace tirna {
+namespace {
+
+int pangoUnits(double pixels) { return static_cast<int>(pixels * PANGO_SCALE + 0.5); }
+
+}  // namespace
+
+TextBlock::~TextBlock() {
+    if (layout_) g_object_unref(layout_);
+}
+
+bool TextBlock::update(const TextField& field, TextEngine& engine) {
+    if (laidOut_ && version_ == field.contentVersion() && boxWidth_ == field.boxWidth() &&
+        boxHeight_ == field.boxHeight() && wordWrap_ == field.wordWrap()) {
+        return false;
+    }
+    laidOut_ = true;
+    version_ = field.contentVersion();
+    boxWidth_ = field.boxWidth();
+    boxHeight_ = field.boxHeight();
+    wordWrap_ = field.wordWrap();
+    const Text& text = field.text();
+    blank_ = text.isNull() || text.str().empty() || boxWidth_ <= 0 || boxHeight_ <= 0;
+    if (blank_) return true;
+
+    if (!layout_) layout_ = engine.newLayout();
+    const TextFormat& format = field.textFormat();
+    PangoFontDescription* description = pango_font_description_copy_static(engine.fonts().resolve(format.font));
+    pango_font_description_set_absolute_size(description, format.size.value_or(kDefaultSize) * PANGO_SCALE);
+    pango_font_description_set_weight(description, format.bold.value_or(false) ? PANGO_WEIGHT_BOLD
+                                                                               : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description, format.italic.value_or(false) ? PANGO_STYLE_ITALIC
+                                                                                : PANGO_STYLE_NORMAL);
+    pango_layout_set_font_description(layout_, description);
+    pango_font_description_free(description);
+
+    TextAlign align = format.align.value_or(TextAlign::Left);
+    PangoAlignment pangoAlign = align == TextAlign::Center  ? PANGO_ALIGN_CENTER
+                                : align == TextAlign::Right ? PANGO_ALIGN_RIGHT
+                                                            : PANGO_ALIGN_LEFT;
+    pango_layout_set_alignment(layout_, pangoAlign);
+    pango_layout_set_spacing(layout_, pangoUnits(format.leading.value_or(0)));
+    double inner = std::max(boxWidth_ - 2 * kGutter, 1.0);
+    if (wordWrap_) {
+        pango_layout_set_width(layout_, pangoUnits(inner));
+        pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_justify(layout_, align == TextAlign::Justify);
+    } else {
+        pango_layout_set_width(layout_, -1);
+        pango_layout_set_justify(layout_, FALSE);
+    }
+    pango_layout_set_text(layout_, text.str().c_str(), static_cast<int>(text.str().size()));
+
+    // Without a width, pango aligns the lines within the widest one; the block as a whole is
+    // placed in the box here.
+    offsetX_ = 0;
+    if (!wordWrap_ && (align == TextAlign::Center || align == TextAlign::Right)) {
+        PangoRectangle logical;
+        pango_layout_get_extents(layout_, nullptr, &logical);
+        double width = static_cast<double>(logical.width) / PANGO_SCALE;
+        offsetX_ = align == TextAlign::Center ? (inner - width) / 2 : inner - width;
+    }
+    color_ = format.color.value_or(0);
+    return true;
+}
+
+void TextBlock::paint(cairo_t* cr, double alpha) const {
+    if (blank_ || !layout_) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, boxWidth_, boxHeight_);
+    cairo_clip(cr);
+    cairo_set_source_rgba(cr, static_cast<double>((color_ >> 16) & 0xFFu) / 255.0,
+                          static_cast<double>((color_ >> 8) & 0xFFu) / 255.0,
+                          static_cast<double>(color_ & 0xFFu) / 255.0, alpha);
+    cairo_move_to(cr, kGutter + offsetX_, kGutter);
+    pango_cairo_show_layout(cr, layout_);
+    cairo_restore(cr);
+}
+
+}  // namespace tirna

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/render/DamageRegion.h"
+
+namespace tirna {
+namespace {
+
+TEST(DamageRegion, MergesRoundsAndClips) {
+    struct Case {
+        const char* name;
+        std::vector<Rect> added;
+        std::vector<Rect> expected;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        {"empty and outside areas are dropped", {{5, 5, 0, 10}, {-50, -50, 10, 10}, {200, 0, 5, 5}}, {}},
+        {"rounded out and clipped", {{-2.5, 10.2, 10, 5.5}}, {{0, 10, 8, 6}}},
+        {"overlapping areas join", {{10, 10, 20, 20}, {20, 20, 20, 20}}, {{10, 10, 30, 30}}},
+        {"a contained area adds nothing", {{10, 10, 40, 40}, {20, 20, 5, 5}}, {{10, 10, 40, 40}}},
+        {"distant areas stay apart", {{0, 0, 10, 10}, {150, 90, 10, 10}}, {{0, 0, 10, 10}, {150, 90, 10, 10}}},
+        {"near neighbours join", {{0, 0, 10, 10}, {12, 0, 10, 10}}, {{0, 0, 22, 10}}},
+        {"most of the window becomes all of it", {{0, 0, 200, 35}, {0, 65, 200, 35}}, {{0, 0, 200, 100}}},
+    };
+    for (const Case& c : cases) {
+        DamageRegion region;
+        region.reset(200, 100);
+        for (const Rect& r : c.added) region.add(r);
+        region.merge();
+        EXPECT_EQ(region.rects(), c.expected) << c.name;
+    }
+}
+
+TEST(DamageRegion, ManyScatteredAreasBecomeAFewCoveringAll) {
+    DamageRegion region;
+    region.reset(1000, 1000);
+    std::vector<Rect> added;
+    for (int i = 0; i < 40; ++i) {
+        added.push_back(Rect{static_cast<double>((i * 137) % 950), static_cast<double>((i * 311) % 950), 8, 8});
+        region.add(added.back());
+    }
+    region.merge();
+    EXPECT_LE(region.rects().size(), DamageRegion::kMaxRects);
+    for (const Rect& r : added) {
+        EXPECT_TRUE(region.intersects(r));
+        bool inside = false;
+        for (const Rect& d : region.rects()) inside = inside || d.intersected(r) == r;
+        EXPECT_TRUE(inside) << r.x << "," << r.y;
+    }
+    EXPECT_FALSE(region.intersects(Rect{-20, -20, 5, 5}));
+}
+
+}  // namespace
+}  // namespace tirna

@@ -1,0 +1,36 @@
+#pragma once
+// Small helpers shared by the renderer tests: a stage with a renderer of the same size, pixel
+// reads and quick shape makers.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
+#include "platform/render/Renderer.h"
+
+namespace tirna::test {
+
+struct Scene {
+    explicit Scene(int w = 64, int h = 64, std::uint32_t background = 0x000000)
+        : stage(Stage::make(w, h)), renderer(w, h) {
+        renderer.setBackground(background);
+    }
+    // 0xAARRGGBB as stored (premultiplied).
+    std::uint32_t pixel(int x, int y) const {
+        const std::uint8_t* row = renderer.pixels() + static_cast<std::ptrdiff_t>(y) * renderer.stride();
+        return reinterpret_cast<const std::uint32_t*>(row)[x];
+    }
+    bool render() { return renderer.render(*stage); }
+
+    StagePtr stage;
+    Renderer renderer;
+};
+
+inline ShapePtr box(double x, double y, double w, double h, std::uint32_t color, double alpha = 1) {
+    ShapeData part = ShapeData::rect(x, y, w, h);
+    part.fill = ShapeData::Fill::solid(color, alpha);
+    return Shape::make(part);
+}
+
+}  // namespace tirna::test
