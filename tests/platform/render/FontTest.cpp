@@ -10,10 +10,6 @@
 #include "platform/runtime/ClassRecord.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
-// fontconfig keeps the patterns of added font files through encoded offsets rather than
-// pointers, so the leak checker takes them for leaks; they live as long as the configuration.
-// Its frames carry no frame pointers, so the library is named rather than the function.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace tirna {
 namespace {

@@ -1,0 +1,247 @@
+#include "platform/app/Application.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/app/Backend.h"
+#include "platform/app/Preloader.h"
+#include "platform/app/Window.h"
+#include "platform/display/DisplayContainer.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
+#include "platform/runtime/ClassRecord.h"
+#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Failure.h"
+#include "platform/runtime/Strings.h"
+#include "platform/runtime/ValueList.h"
+#include "platform/timer/Clock.h"
+#include "platform/timer/FrameScheduler.h"
+#include "platform/timer/TimerScheduler.h"
+
+namespace tirna {
+
+namespace {
+
+Application::BackendFactory& factorySlot() {
+    static Application::BackendFactory factory;
+    return factory;
+}
+
+Application::TerminateHook& terminateSlot() {
+    static Application::TerminateHook hook;
+    return hook;
+}
+
+std::weak_ptr<Application>& currentSlot() {
+    static std::weak_ptr<Application> current;
+    return current;
+}
+
+double readFrameRate(const KeyValueObject& settings) {
+    Value v = settings.get("fps");
+    if (v.isNull()) return Application::kDefaultFrameRate;
+    double fps = 0;
+    if (v.isNumber()) {
+        fps = v.toDouble();
+    } else if (v.kind() == Value::Kind::Text) {
+        if (auto parsed = parseInt(v.toText())) fps = *parsed;
+    }
+    if (!(fps > 0) || !std::isfinite(fps)) fail("Invalid value for fps: " + v.textForm().str());
+    return fps;
+}
+
+}  // namespace
+
+template <class Fn>
+void Application::forEachOpenWindow(Fn fn) {
+    scratch_.assign(windows_.begin(), windows_.end());
+    struct Clear {
+        std::vector<std::shared_ptr<Window>>& list;
+        ~Clear() { list.clear(); }
+    } clear{scratch_};
+    for (const auto& window : scratch_) {
+        if (!window->closed()) fn(*window);
+    }
+}
+
+Application::Application() = default;
+
+Application::~Application() {
+    if (timers_ && TimerScheduler::current() == timers_) TimerScheduler::setCurrent(nullptr);
+    for (auto& window : windows_) {
+        window->application_ = nullptr;
+        window->releaseNative();
+    }
+    windows_.clear();
+    if (backend_) backend_->detach(*this);
+}
+
+std::shared_ptr<Application> Application::make() { return std::make_shared<Application>(); }
+
+std::shared_ptr<Application> Application::current() { return currentSlot().lock(); }
+
+void Application::setBackendFactory(BackendFactory factory) { factorySlot() = std::move(factory); }
+
+void Application::setTerminateHook(TerminateHook hook) { terminateSlot() = std::move(hook); }
+
+void Application::create(const Value& config) {
+    if (created_) fail("Application.create: the application was already created");
+    KeyValuePtr settings = config.as<KeyValueObject>();
+    if (!config.isNull() && !settings) fail("Application.create: the settings are not a key-value object");
+    double fps = settings ? readFrameRate(*settings) : kDefaultFrameRate;
+    ValueListPtr records;
+    if (settings) {
+        Value w = settings->get("windows");
+        records = w.as<ValueList>();
+        if (!w.isNull() && !records) fail("Invalid value for windows: " + w.textForm().str());
+    }
+
+    const BackendFactory& factory = factorySlot();
+    if (!factory) fail("Application.create: no backend is installed");
+    backend_ = factory();
+    if (!backend_) fail("Application.create: the backend factory gave no backend");
+    backend_->attach(*this);
+
+    timers_ = std::make_shared<TimerScheduler>(backend_->clock());
+    TimerScheduler::setCurrent(timers_);
+    frames_ = std::make_unique<FrameScheduler>(timers_, fps);
+    frames_->setFrameCallback([this] { advanceFrames(); });
+    created_ = true;
+    currentSlot() = std::static_pointer_cast<Application>(weak_from_this().lock());
+
+    if (!records) return;
+    for (std::size_t i = 0; i < records->items.size(); ++i) {
+        KeyValuePtr record = records->items[i].as<KeyValueObject>();
+        if (!record) fail("Invalid window settings at index " + std::to_string(i));
+        windows_.push_back(std::make_shared<Window>(this, std::move(record), *backend_));
+    }
+    // The loop walks a copy of the list (a window may close during a frame); sized once here
+    // so that walking it never allocates.
+    scratch_.reserve(windows_.size());
+}
+
+void Application::closeWindow(Window& window) {
+    for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+        if (it->get() == &window) {
+            std::shared_ptr<Window> keep = *it;  // the window may be the caller's only hold
+            windows_.erase(it);
+            keep->releaseNative();
+            return;
+        }
+    }
+    window.releaseNative();
+}
+
+int Application::exec() {
+    if (running_) fail("Application.exec: the loop is already running");
+    running_ = true;
+    quitRequested_ = false;
+    exitCode_ = 0;
+    struct Running {
+        bool& flag;
+        ~Running() { flag = false; }
+    } running{running_};
+    while (!loopEnded()) {
+        iterate();
+        if (loopEnded()) break;
+        if (!backend_->waitUntil(nextDeadline())) break;
+    }
+    return exitCode_;
+}
+
+void Application::quit(int code) {
+    exitCode_ = code;
+    quitRequested_ = true;
+}
+
+bool Application::loopEnded() const { return quitRequested_ || windows_.empty(); }
+
+void Application::exit(int code) {
+    onExit.dispatch(static_cast<std::int32_t>(code));
+    if (onExit.canceled()) return;
+    if (const TerminateHook& hook = terminateSlot()) {
+        hook(code);
+        return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    shutdown();
+    std::exit(code);
+}
+
+void Application::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    quitRequested_ = true;
+    for (auto& window : windows_) window->releaseNative();
+    windows_.clear();
+    if (backend_) backend_->shutdown();
+}
+
+void Application::setPreloader(std::shared_ptr<Preloader> preloader) {
+    if (preloader_ && preloader_ != preloader) {
+        if (const auto& old = preloader_->display()) {
+            if (auto* parent = old->parentContainer()) parent->removeChild(old);
+        }
+    }
+    preloader_ = std::move(preloader);
+    // Until the preloader completes, its display shows in the first window, inside the
+    // platform's root display object.
+    if (preloader_ && preloader_->display() && !preloader_->complete() && !windows_.empty()) {
+        windows_.front()->rootObject()->addChild(preloader_->display());
+    }
+}
+
+double Application::frameRate() const { return frames_ ? frames_->frameRate() : kDefaultFrameRate; }
+
+void Application::iterate() {
+    if (!created_) return;
+    backend_->pumpEvents(*this);
+    if (loopEnded()) return;
+    frames_->step();
+    if (preloader_) preloader_->update();
+    if (loopEnded()) return;
+    forEachOpenWindow([](Window& window) { window.render(); });
+}
+
+double Application::nextDeadline() const {
+    if (!created_) return 0;
+    // A loading preloader takes one step per iteration: no sleeping until it is done.
+    if (preloader_ && preloader_->loading()) return timers_->now();
+    return frames_->nextDeadline();
+}
+
+void Application::advanceFrames() {
+    forEachOpenWindow([](Window& window) { window.stage()->advanceFrame(); });
+}
+
+void Application::listFields(std::vector<std::string>& out) const {
+    for (const char* n : {"windows", "window", "preloader", "frameRate"}) out.emplace_back(n);
+    Object::listFields(out);
+}
+
+std::optional<Value> Application::readMember(std::string_view name, bool property) {
+    if (name == "windows") {
+        auto list = ValueList::make();
+        for (const auto& w : windows_) list->items.emplace_back(w);
+        return Value(list);
+    }
+    if (name == "window") return windows_.empty() ? Value() : Value(windows_.front());
+    if (name == "preloader") return Value(preloader_);
+    if (name == "frameRate") return Value(frameRate());
+    return Object::readMember(name, property);
+}
+
+const ClassRecord* Application::classInfo() {
+    static const ClassRecord* record = [] {
+        ClassRecord r = recordFor<Application>("Application", nullptr);
+        r.create = [](const std::vector<Value>&) { return Value(Application::make()); };
+        r.createEmpty = [] { return Value(Application::make()); };
+        r.memberNames = {"windows", "window", "preloader", "frameRate"};
+        return ClassRegistry::global().add(std::move(r));
+    }();
+    return record;
+}
+
+}  // namespace tirna

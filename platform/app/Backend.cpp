@@ -1,0 +1,7 @@
+#include "platform/app/Backend.h"
+
+namespace tirna {
+
+Backend::~Backend() = default;
+
+}  // namespace tirna

@@ -1,0 +1,43 @@
+#include "platform/app/EntryPoints.h"
+
+namespace tirna {
+
+namespace {
+
+std::map<std::string, CallablePtr, std::less<>>& functionTable() {
+    static std::map<std::string, CallablePtr, std::less<>> table;
+    return table;
+}
+
+std::map<std::string, Value, std::less<>>& settingTable() {
+    static std::map<std::string, Value, std::less<>> table;
+    return table;
+}
+
+}  // namespace
+
+void EntryPoints::registerEntryPoint(const std::string& projectName, CallablePtr entry, Value settings) {
+    functionTable()[projectName] = std::move(entry);
+    settingTable()[projectName] = std::move(settings);
+}
+
+CallablePtr EntryPoints::entryFunction(std::string_view projectName) {
+    auto it = functionTable().find(projectName);
+    return it == functionTable().end() ? nullptr : it->second;
+}
+
+Value EntryPoints::settings(std::string_view projectName) {
+    auto it = settingTable().find(projectName);
+    return it == settingTable().end() ? Value() : it->second;
+}
+
+const std::map<std::string, CallablePtr, std::less<>>& EntryPoints::functions() { return functionTable(); }
+
+const std::map<std::string, Value, std::less<>>& EntryPoints::settingsTable() { return settingTable(); }
+
+void EntryPoints::clear() {
+    functionTable().clear();
+    settingTable().clear();
+}
+
+}  // namespace tirna

@@ -1,0 +1,7 @@
+#include "platform/app/NativeWindow.h"
+
+namespace tirna {
+
+NativeWindow::~NativeWindow() = default;
+
+}  // namespace tirna

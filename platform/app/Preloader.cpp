@@ -1,0 +1,87 @@
+#include "platform/app/Preloader.h"
+
+#include "platform/app/DefaultPreloader.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/DisplayContainer.h"
+#include "platform/runtime/ClassRecord.h"
+#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Failure.h"
+
+namespace tirna {
+
+Preloader::Preloader(std::shared_ptr<DisplayObject> display) : display_(std::move(display)) {}
+
+Preloader::~Preloader() = default;
+
+std::shared_ptr<Preloader> Preloader::make(std::shared_ptr<DisplayObject> display) {
+    return std::make_shared<Preloader>(std::move(display));
+}
+
+void Preloader::create(const Value&) {}
+
+void Preloader::addLibrary(std::shared_ptr<AssetLibrary> library) {
+    if (!library) fail("Preloader.addLibrary: null library");
+    libraries_.push_back(std::move(library));
+    if (state_ == State::Loading) ++loaded_;
+}
+
+void Preloader::addLibraryName(std::string name) { names_.push_back(std::move(name)); }
+
+int Preloader::total() const { return static_cast<int>(libraries_.size() + names_.size()); }
+
+void Preloader::load() {
+    if (state_ != State::Idle) return;
+    state_ = State::Loading;
+    loaded_ = static_cast<int>(libraries_.size());
+    if (auto bar = std::dynamic_pointer_cast<DefaultPreloader>(display_)) bar->setProgress(loaded_, total());
+}
+
+void Preloader::update() {
+    if (state_ != State::Loading) return;
+    if (nextName_ < names_.size()) {
+        // Moved on first: a failing library is not tried again by a later iteration.
+        std::string name = names_[nextName_++];
+        Assets::loadLibrary(name);
+        ++loaded_;
+        showProgress();
+        return;
+    }
+    state_ = State::Complete;
+    if (display_) {
+        if (auto* parent = display_->parentContainer()) parent->removeChild(display_);
+    }
+    onComplete.dispatch();
+}
+
+void Preloader::showProgress() {
+    if (auto bar = std::dynamic_pointer_cast<DefaultPreloader>(display_)) bar->setProgress(loaded_, total());
+    onProgress.dispatch(static_cast<std::int32_t>(loaded_), static_cast<std::int32_t>(total()));
+}
+
+void Preloader::listFields(std::vector<std::string>& out) const {
+    for (const char* n : {"loaded", "total", "complete"}) out.emplace_back(n);
+    Object::listFields(out);
+}
+
+std::optional<Value> Preloader::readMember(std::string_view name, bool property) {
+    if (name == "loaded") return Value(static_cast<std::int32_t>(loaded_));
+    if (name == "total") return Value(static_cast<std::int32_t>(total()));
+    if (name == "complete") return Value(complete());
+    return Object::readMember(name, property);
+}
+
+const ClassRecord* Preloader::classInfo() {
+    static const ClassRecord* record = [] {
+        ClassRecord r = recordFor<Preloader>("Preloader", nullptr);
+        r.create = [](const std::vector<Value>& args) {
+            return Value(Preloader::make(args.empty() ? nullptr : args[0].cast<DisplayObject>()));
+        };
+        r.createEmpty = [] { return Value(Preloader::make()); };
+        r.memberNames = {"loaded", "total", "complete"};
+        return ClassRegistry::global().add(std::move(r));
+    }();
+    return record;
+}
+
+}  // namespace tirna

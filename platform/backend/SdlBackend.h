@@ -1,0 +1,53 @@
+#pragma once
+// The backend of the real program: SDL2 windows, SDL's event queue, a steady clock, and waiting
+// in SDL_WaitEventTimeout until the next deadline or event, so an idle scene sleeps.
+//
+// Events: a left button press or release and pointer motion go to the window's stage in window
+// pixels; a size change resizes the window's renderer and texture and reaches the Window (which
+// sends "resize"); a close request closes the window, and SDL_QUIT ends the loop with 0.
+// Works with any SDL video driver, the dummy one (SDL_VIDEODRIVER=dummy) included.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/app/Backend.h"
+
+union SDL_Event;
+
+namespace tirna {
+
+class SdlWindow;
+class SteadyClock;
+
+class SdlBackend : public Backend {
+public:
+    // Starts SDL's video and the renderer's image decoding; a failure names SDL's error.
+    SdlBackend();
+    ~SdlBackend() override;
+    static std::shared_ptr<SdlBackend> make() { return std::make_shared<SdlBackend>(); }
+
+    std::shared_ptr<Clock> clock() override;
+    std::unique_ptr<NativeWindow> createWindow(Window& window, const WindowAttributes& attributes) override;
+    void pumpEvents(Application& application) override;
+    bool waitUntil(double deadline) override;
+    void shutdown() override;
+
+    // SDL is running (not yet shut down).
+    bool started() const { return started_; }
+
+    // Posts SDL_QUIT, as the system does when the user ends the program.
+    static void postQuit();
+
+private:
+    friend class SdlWindow;
+    void add(std::uint32_t windowId, SdlWindow* window);
+    void remove(std::uint32_t windowId);
+    void handle(Application& application, const SDL_Event& event);
+
+    std::shared_ptr<SteadyClock> clock_;
+    std::map<std::uint32_t, SdlWindow*> windows_;
+    bool started_ = false;
+};
+
+}  // namespace tirna
