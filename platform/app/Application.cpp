@@ -55,12 +55,21 @@ double readFrameRate(const KeyValueObject& settings) {
 
 template <class Fn>
 void Application::forEachOpenWindow(Fn fn) {
-    scratch_.assign(windows_.begin(), windows_.end());
-    struct Clear {
+    // A walk may start another one (a frame script that drives the loop): each depth has a list
+    // of its own, so the inner walk cannot clear or refill the list the outer one is on.
+    if (walkDepth_ == walkLists_.size()) walkLists_.emplace_back();
+    std::vector<std::shared_ptr<Window>>& list = walkLists_[walkDepth_];
+    list.assign(windows_.begin(), windows_.end());
+    ++walkDepth_;
+    struct Done {
         std::vector<std::shared_ptr<Window>>& list;
-        ~Clear() { list.clear(); }
-    } clear{scratch_};
-    for (const auto& window : scratch_) {
+        std::size_t& depth;
+        ~Done() {
+            list.clear();
+            --depth;
+        }
+    } done{list, walkDepth_};
+    for (const auto& window : list) {
         if (!window->closed()) fn(*window);
     }
 }
@@ -118,7 +127,8 @@ void Application::create(const Value& config) {
     }
     // The loop walks a copy of the list (a window may close during a frame); sized once here
     // so that walking it never allocates.
-    scratch_.reserve(windows_.size());
+    walkLists_.resize(1);
+    walkLists_.front().reserve(windows_.size());
 }
 
 void Application::closeWindow(Window& window) {

@@ -18,6 +18,8 @@
 // The backend comes from a process-wide factory: the program's entry point installs the SDL
 // backend, tests the headless one.
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -97,7 +99,8 @@ protected:
 
 private:
     void advanceFrames();
-    // Walks a copy of the window list (kept in scratch_), skipping windows closed meanwhile.
+    // Walks a copy of the window list (kept in walkLists_), skipping windows closed meanwhile.
+    // May be nested.
     template <class Fn>
     void forEachOpenWindow(Fn fn);
 
@@ -107,8 +110,11 @@ private:
     std::unique_ptr<FrameScheduler> frames_;
     std::vector<std::shared_ptr<Window>> windows_;
     std::shared_ptr<Preloader> preloader_;
-    // Reused copy of windows_ for walks during which a window may close.
-    std::vector<std::shared_ptr<Window>> scratch_;
+    // Reused copies of windows_ for walks during which a window may close, one per nesting
+    // depth; a deque, so that a deeper walk adding its list leaves the outer ones in place.
+    // Each keeps its capacity: steady walks allocate nothing.
+    std::deque<std::vector<std::shared_ptr<Window>>> walkLists_;
+    std::size_t walkDepth_ = 0;
     bool created_ = false;
     bool running_ = false;
     bool quitRequested_ = false;

@@ -69,6 +69,8 @@ void Window::resized(int width, int height) {
         stage->dispatchEvent(Event::make(Event::RESIZE, false, false));
     } catch (const Failure& failure) {
         stage->handleError(failure.value());
+    } catch (const std::exception& e) {
+        stage->handleError(Value(e.what()));
     }
 }
 

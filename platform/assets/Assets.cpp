@@ -38,6 +38,17 @@ AssetLibraryPtr libraryFor(std::string_view identifier, const Split& parts) {
     return library;
 }
 
+// A library names only its own id in a miss; the caller gave the full identifier (or one
+// without a library), and that is what the failure names too.
+template <class Lookup>
+auto namingTheIdentifier(std::string_view identifier, Lookup lookup) {
+    try {
+        return lookup();
+    } catch (const Failure& f) {
+        fail(f.text().str() + " (" + std::string(identifier) + ")");
+    }
+}
+
 }  // namespace
 
 const Text& Assets::defaultRootPath() { return state().root; }
@@ -67,17 +78,22 @@ AssetLibraryPtr Assets::loadLibrary(const std::string& name) {
 
 MovieClipPtr Assets::getMovieClip(std::string_view id) {
     const Split parts = split(id);
-    return libraryFor(id, parts)->createMovieClip(parts.id);
+    const AssetLibraryPtr library = libraryFor(id, parts);
+    // Only the miss is re-worded: a failure while building an instance passes as it is.
+    if (library->hasSymbol(parts.id)) return library->createMovieClip(parts.id);
+    return namingTheIdentifier(id, [&] { return library->createMovieClip(parts.id); });
 }
 
 FontPtr Assets::getFont(std::string_view id) {
     const Split parts = split(id);
-    return Font::copyOf(*libraryFor(id, parts)->font(parts.id));
+    const AssetLibraryPtr library = libraryFor(id, parts);
+    return Font::copyOf(*namingTheIdentifier(id, [&] { return library->font(parts.id); }));
 }
 
 Text Assets::getText(std::string_view id) {
     const Split parts = split(id);
-    return libraryFor(id, parts)->text(parts.id);
+    const AssetLibraryPtr library = libraryFor(id, parts);
+    return namingTheIdentifier(id, [&] { return library->text(parts.id); });
 }
 
 void Assets::setImageDecoder(ImageDecoder decoder) { state().decoder = std::move(decoder); }

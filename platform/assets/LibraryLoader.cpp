@@ -5,12 +5,13 @@
 //   shape parts ........... rect, roundedRect, ellipse, path
 //   layers ................ span, keyframes, and the one child (symbol, shape, bitmap, text)
 //   Load .................. the sections in order: texts, fonts, bitmaps, symbols; then the
-//                           symbols' timelines, nested ones first, with cycle and depth checks
+//                           symbols' timelines, nested ones first, with cycle, depth and size checks
 //   LibraryLoader::load ... reading and parsing the file
 
 #include "platform/assets/LibraryLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -77,13 +78,23 @@ public:
         return *v;
     }
 
-    std::optional<double> optNumber(std::string_view key) const {
+    // Every number is finite and at most `limit` either way (a number too large for a double
+    // reads as infinite).
+    std::optional<double> optNumber(std::string_view key, double limit = LibraryLoader::kMaxMagnitude) const {
         const json* v = get(key);
         if (!v) return std::nullopt;
         if (!v->is_number()) fail("field " + inQuotes(key) + " must be a number");
-        return v->get<double>();
+        const double n = v->get<double>();
+        if (!(n >= -limit && n <= limit)) fail("field " + inQuotes(key) + " must lie in " + range(limit));
+        return n;
     }
-    double number(std::string_view key, double fallback) const { return optNumber(key).value_or(fallback); }
+    double number(std::string_view key, double fallback, double limit = LibraryLoader::kMaxMagnitude) const {
+        return optNumber(key, limit).value_or(fallback);
+    }
+    static std::string range(double limit) {
+        const std::string bound = std::to_string(static_cast<std::int64_t>(limit));
+        return "-" + bound + ".." + bound;
+    }
     double requiredNumber(std::string_view key) const {
         required(key);
         return *optNumber(key);
@@ -273,6 +284,13 @@ ShapeData readPart(const Reader& p) {
         } catch (const Failure& e) {
             p.fail("bad path data: " + e.text().written());
         }
+        for (const PathCommand& c : data.path) {
+            for (double v : {c.x1, c.y1, c.x2, c.y2, c.x, c.y}) {
+                if (!(std::abs(v) <= LibraryLoader::kMaxMagnitude)) {
+                    p.fail("field \"d\": a coordinate lies outside " + Reader::range(LibraryLoader::kMaxMagnitude));
+                }
+            }
+        }
     } else {
         p.fail("field \"type\" must be \"rect\", \"roundedRect\", \"ellipse\" or \"path\", not " + inQuotes(type));
     }
@@ -345,6 +363,7 @@ struct SymbolPlan {
     std::vector<LayerPlan> layers;
     TimelinePtr built;
     int height = 0;  // the longest chain of symbols from this one down, itself included
+    std::size_t objects = 0;  // the display objects of one instance, the clip itself included
     bool visiting = false;
 };
 
@@ -367,8 +386,8 @@ std::vector<Timeline::Keyframe> readKeyframes(const Reader& layer, int frames) {
         }
         key.x = k.number("x", key.x);
         key.y = k.number("y", key.y);
-        key.scaleX = k.number("scaleX", key.scaleX);
-        key.scaleY = k.number("scaleY", key.scaleY);
+        key.scaleX = k.number("scaleX", key.scaleX, LibraryLoader::kMaxScale);
+        key.scaleY = k.number("scaleY", key.scaleY, LibraryLoader::kMaxScale);
         key.rotation = k.number("rotation", key.rotation);
         key.alpha = k.number("alpha", key.alpha);
         out.push_back(key);
@@ -540,6 +559,7 @@ private:
         chain.push_back(&name);
         auto timeline = std::make_shared<Timeline>(plan.frames);
         int height = 1;
+        std::size_t objects = 1;
         for (LayerPlan& layer : plan.layers) {
             Factory factory = layer.factory;
             if (!layer.symbolRef.empty() || !factory) {
@@ -567,6 +587,16 @@ private:
                 }
                 height = std::max(height, child.height + 1);
                 factory = [nested = child.built] { return MovieClip::make(nested); };
+                objects += child.objects;
+            } else {
+                objects += 1;
+            }
+            // Each count is at most the cap, so the sum cannot wrap before this check.
+            if (objects > LibraryLoader::kMaxObjectsPerInstance) {
+                Reader::failAt(file_, layer.where,
+                               "symbol " + inQuotes(name) + " would make more than " +
+                                   std::to_string(LibraryLoader::kMaxObjectsPerInstance) +
+                                   " display objects per instance");
             }
             timeline->addLayer(layer.name, std::move(factory), layer.from, layer.to, layer.keyframes);
         }
@@ -578,6 +608,7 @@ private:
         chain.pop_back();
         plan.visiting = false;
         plan.height = height;
+        plan.objects = objects;
         plan.built = std::move(timeline);
     }
 
@@ -611,9 +642,11 @@ json parseRejectingDuplicates(const std::string& file, const std::vector<std::ui
     };
     try {
         return json::parse(bytes.begin(), bytes.end(), callback);
-    } catch (const json::parse_error& e) {
-        // nlohmann's text carries the position ("parse error at line 3, column 5: ...") behind
-        // a "[json.exception...]" tag that means nothing to the reader.
+    } catch (const json::exception& e) {
+        // A syntax error, or a number too large for a double (nlohmann refuses it while parsing,
+        // so no place in the file can be named for it). nlohmann's text carries the position
+        // ("parse error at line 3, column 5: ...") behind a "[json.exception...]" tag that means
+        // nothing to the reader.
         std::string what = e.what();
         const std::size_t tag = what.find("] ");
         if (what.rfind("[json.exception", 0) == 0 && tag != std::string::npos) what.erase(0, tag + 2);

@@ -23,6 +23,14 @@ public:
     static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
     // The longest chain of symbols nested in one another, the outermost counted.
     static constexpr int kMaxNesting = 32;
+    // The display objects one instance of a symbol may make, itself and its nested symbols
+    // included: nesting a symbol twice at each level would otherwise double them per level.
+    static constexpr std::size_t kMaxObjectsPerInstance = 100000;
+    // The largest magnitude of a number (a coordinate, size, radius, stroke width or keyframe
+    // value), and of a keyframe's scale: far beyond any scene, yet small enough that what the
+    // renderer computes from them stays finite and in range.
+    static constexpr double kMaxMagnitude = 1e6;
+    static constexpr double kMaxScale = 1e4;
     // A clip's frame count; beyond it a slip of the pen would cost memory per frame.
     static constexpr int kMaxFrames = 100000;
 

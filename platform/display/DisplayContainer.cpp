@@ -21,6 +21,13 @@ void collectPreOrder(DisplayObject& o, std::vector<std::shared_ptr<DisplayObject
     }
 }
 
+bool isWithin(const DisplayObject& o, const DisplayObject& top) {
+    for (const DisplayObject* p = &o; p; p = p->parent()) {
+        if (p == &top) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 DisplayContainer::DisplayContainer() = default;
@@ -77,7 +84,12 @@ std::shared_ptr<DisplayObject> DisplayContainer::addChildAt(std::shared_ptr<Disp
 
     child->dispatchEvent(Event::make(Event::ADDED, true));
     for (const auto& o : cameOnStage) {
-        if (o->stage_ && o->stage_ == stage_) o->dispatchEvent(Event::make(Event::ADDED_TO_STAGE));
+        // Listeners may move the child or part of it meanwhile; a move sends its own events, so
+        // only what still arrives with this child hears "addedToStage" from here.
+        if (child->parent_ != this) break;
+        if (o->stage_ && o->stage_ == stage_ && isWithin(*o, *child)) {
+            o->dispatchEvent(Event::make(Event::ADDED_TO_STAGE));
+        }
     }
     return child;
 }
@@ -88,13 +100,18 @@ std::shared_ptr<DisplayObject> DisplayContainer::removeChild(const std::shared_p
     }
     std::shared_ptr<DisplayObject> keep = child;
     keep->dispatchEvent(Event::make(Event::REMOVED, true));
+    // A "removed" listener may have taken the child elsewhere, possibly on the same stage; that
+    // move sent its own events, and nothing is left to remove here.
+    if (keep->parent_ != this) return keep;
     if (keep->stage_) {
         std::vector<std::shared_ptr<DisplayObject>> leaving;
         collectPreOrder(
             *keep, leaving, [](const DisplayObject& o) { return o.attachedChildCount(); },
             [](const DisplayObject& o, std::size_t i) { return o.attachedChildAt(i); });
         for (const auto& o : leaving) {
-            if (o && o->stage_) o->dispatchEvent(Event::make(Event::REMOVED_FROM_STAGE));
+            // The same holds for these listeners: only what still leaves with the child hears it.
+            if (keep->parent_ != this) break;
+            if (o && o->stage_ && isWithin(*o, *keep)) o->dispatchEvent(Event::make(Event::REMOVED_FROM_STAGE));
         }
     }
     // A listener may have moved the child already.

@@ -83,6 +83,8 @@ void Stage::deliver(DisplayObject* target, const char* type, double x, double y)
         target->dispatchEvent(event);
     } catch (const Failure& failure) {
         handleError(failure.value());
+    } catch (const std::exception& e) {
+        handleError(Value(e.what()));
     }
 }
 
@@ -167,6 +169,8 @@ void Stage::advanceFrame() {
             clip->advanceFrame();
         } catch (const Failure& failure) {
             handleError(failure.value());
+        } catch (const std::exception& e) {
+            handleError(Value(e.what()));
         }
     }
 }

@@ -17,8 +17,9 @@
 // hits the stage. "mouseDown", "mouseUp", "mouseMove" (and "mouseOut"/"mouseOver" when the
 // object under the pointer changes) bubble from the target; a press and release over the same
 // object send it "click". Every event is delivered inside the stage's failure handling: a
-// Failure from a listener ends that event's delivery and goes to handleError, which may throw it
-// on out of the pointer call.
+// Failure from a listener ends that event's delivery and goes to handleError with its value as
+// it is, which may throw it on out of the pointer call; any other std::exception does the same
+// with its what() text as the value.
 //
 // Frame ticks and their frame scripts run inside the same failure handling, per clip.
 

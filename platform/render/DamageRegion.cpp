@@ -30,7 +30,8 @@ void DamageRegion::add(const Rect& area) {
     y0 = std::max(y0, 0.0);
     x1 = std::min(x1, static_cast<double>(width_));
     y1 = std::min(y1, static_cast<double>(height_));
-    if (x1 <= x0 || y1 <= y0) return;
+    // Written so that a NaN edge drops the area: the rectangles end up as ints in the backend.
+    if (!(x1 > x0) || !(y1 > y0)) return;
     Rect r{x0, y0, x1 - x0, y1 - y0};
     // Most frames add a rectangle next to or inside one already there; catching that here keeps
     // the list short before merge() runs.

@@ -12,7 +12,12 @@ namespace tirna {
 
 class PngDecoder {
 public:
-    // Null for bytes that are not a PNG cairo can read; `path` is not opened (bytes only).
+    // The most pixels one image may have (64 Mpixels, 256 MiB once decoded): a small file can
+    // declare a huge image, and decoding it would take that memory several times over.
+    static constexpr std::uint64_t kMaxPixels = std::uint64_t{64} << 20;
+
+    // Null for bytes that are not a PNG cairo can read, for an image of more than kMaxPixels and
+    // when cairo runs out of memory; `path` is not opened (bytes only).
     static BitmapDataPtr decode(const std::vector<std::uint8_t>& bytes, const std::string& path);
     // Makes decode() the asset layer's image decoder (Assets::setImageDecoder).
     static void install();

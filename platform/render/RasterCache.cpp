@@ -24,9 +24,14 @@ Rect RasterCache::placedFor(const Matrix& m) const {
 cairo_t* RasterCache::begin(const Rect& deviceBox, const Matrix& m, std::uint64_t version,
                             const std::shared_ptr<CacheBudget>& budget) {
     valid_ = false;
+    // Checked before the cast: a box from far-out coordinates or a huge scale does not fit an
+    // int (or is not a number at all), and cairo makes no image surface that big anyway.
+    if (!(deviceBox.width >= 1 && deviceBox.width <= kMaxSide) ||
+        !(deviceBox.height >= 1 && deviceBox.height <= kMaxSide)) {
+        return nullptr;
+    }
     int w = static_cast<int>(deviceBox.width);
     int h = static_cast<int>(deviceBox.height);
-    if (w <= 0 || h <= 0) return nullptr;
     // A surface much larger than needed would hold budget for nothing; one that is too small
     // cannot be used. Either way a new one is made.
     std::int64_t need = std::int64_t{w} * h;

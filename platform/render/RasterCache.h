@@ -22,6 +22,10 @@ class CacheBudget;
 
 class RasterCache {
 public:
+    // The widest and tallest raster: cairo's own limit for image surfaces. Larger content is
+    // drawn directly.
+    static constexpr double kMaxSide = 32767;
+
     RasterCache() = default;
     RasterCache(const RasterCache&) = delete;
     RasterCache& operator=(const RasterCache&) = delete;
@@ -35,7 +39,7 @@ public:
 
     // Starts a raster of content that covers `deviceBox` (whole pixels) under `m`: gives a
     // context whose user space is the content's own, on a cleared surface; null when the budget
-    // has no room (the caller draws directly instead). Finish with end().
+    // has no room or a side is past kMaxSide (the caller draws directly instead). Finish with end().
     cairo_t* begin(const Rect& deviceBox, const Matrix& m, std::uint64_t version,
                    const std::shared_ptr<CacheBudget>& budget);
     void end(cairo_t* cr);

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/display/TextField.h"
 #include "platform/render/TextEngine.h"
@@ -10,7 +11,20 @@
 namespace tirna {
 namespace {
 
-int pangoUnits(double pixels) { return static_cast<int>(pixels * PANGO_SCALE + 0.5); }
+// Pango keeps lengths as ints of 1/PANGO_SCALE pixel; a field's box, leading or font size can be
+// any double, so it is brought into range before the cast. Nothing past a million pixels shows.
+constexpr double kMaxPixels = 1e6;
+// FreeType refuses sizes from about 65536 pixels on; a glyph far taller than any window is
+// clipped whole anyway.
+constexpr double kMaxFontSize = 10000;
+
+double inRange(double pixels, double low, double high) {
+    return std::isnan(pixels) ? 0 : std::clamp(pixels, low, high);
+}
+
+int pangoUnits(double pixels) {
+    return static_cast<int>(std::lround(inRange(pixels, -kMaxPixels, kMaxPixels) * PANGO_SCALE));
+}
 
 }  // namespace
 
@@ -29,13 +43,15 @@ bool TextBlock::update(const TextField& field, TextEngine& engine) {
     boxHeight_ = field.boxHeight();
     wordWrap_ = field.wordWrap();
     const Text& text = field.text();
-    blank_ = text.isNull() || text.str().empty() || boxWidth_ <= 0 || boxHeight_ <= 0;
+    blank_ = text.isNull() || text.str().empty() || !(boxWidth_ > 0) || !(boxHeight_ > 0);
     if (blank_) return true;
 
     if (!layout_) layout_ = engine.newLayout();
     const TextFormat& format = field.textFormat();
     PangoFontDescription* description = pango_font_description_copy_static(engine.fonts().resolve(format.font));
-    pango_font_description_set_absolute_size(description, format.size.value_or(kDefaultSize) * PANGO_SCALE);
+    double size = format.size.value_or(kDefaultSize);
+    if (std::isnan(size)) size = kDefaultSize;
+    pango_font_description_set_absolute_size(description, inRange(size, 0, kMaxFontSize) * PANGO_SCALE);
     pango_font_description_set_weight(description, format.bold.value_or(false) ? PANGO_WEIGHT_BOLD
                                                                                : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(description, format.italic.value_or(false) ? PANGO_STYLE_ITALIC

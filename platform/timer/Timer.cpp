@@ -1,6 +1,7 @@
 #include "platform/timer/Timer.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/events/ArgList.h"
 #include "platform/events/TimerEvent.h"
@@ -73,7 +74,8 @@ void Timer::reset() {
 }
 
 void Timer::fire(double now) {
-    ++currentCount_;
+    // Saturates: a fast timer left running for weeks would otherwise overflow the count.
+    if (currentCount_ < std::numeric_limits<int>::max()) ++currentCount_;
     const bool complete = repeatCount_ > 0 && currentCount_ >= repeatCount_;
     if (complete) {
         stop();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,19 @@ TEST_F(ApplicationTest, ResizeReachesTheStageOnEverySizeChange) {
     EXPECT_EQ(window().height(), 481);
     EXPECT_EQ(backend->renderer().width(), 641);
     EXPECT_EQ(backend->renderer().height(), 481);
+
+    // Any exception from a resize listener, not only a Failure, is offered as an uncaught error.
+    stage->addEventListener(Event::RESIZE, Callable::of("bad", [] { throw std::length_error("too wide"); }));
+    std::vector<std::string> offered;
+    stage->uncaughtErrorEvents()->addEventListener(
+        UncaughtErrorEvent::UNCAUGHT_ERROR, Callable::of("onError", [&](const Value& e) {
+            auto event = e.as<UncaughtErrorEvent>();
+            offered.push_back(event->error().toText().str());
+            event->preventDefault();
+        }));
+    backend->resize(300, 200);
+    backend->step();
+    EXPECT_EQ(offered, std::vector<std::string>{"too wide"});
 }
 
 TEST_F(ApplicationTest, TitleFullScreenAndRecordByName) {
@@ -159,6 +173,25 @@ TEST_F(ApplicationTest, TimersRunBeforeTheFrameTickOfTheSameMoment) {
     backend->runFor(45);
     EXPECT_EQ(log, (std::vector<std::string>{"frame1@0", "frame2@20", "timer@40", "frame0@40"}));
     EXPECT_EQ(backend->now(), 45);
+}
+
+TEST_F(ApplicationTest, AFrameScriptMayDriveTheLoopAndCloseAWindow) {
+    // The script runs inside the walk over the windows and starts a walk of its own, after
+    // closing the window the outer walk reaches next.
+    start(projectSettings({windowRecord(100, 100, "A", 0), windowRecord(100, 100, "B", 0)}));
+    auto nesting = MovieClip::make(std::make_shared<Timeline>(3));
+    nesting->addFrameScript(1, Callable::of("nest", [&] {
+        window(1).close();
+        backend->step();
+    }));
+    window(0).rootObject()->addChild(nesting);
+    auto other = MovieClip::make(std::make_shared<Timeline>(3));
+    window(1).rootObject()->addChild(other);
+    backend->step();
+    EXPECT_EQ(app->windows().size(), 1u);
+    EXPECT_EQ(other->currentFrame(), 1);  // its window closed before its tick
+    backend->run(3);
+    EXPECT_EQ(nesting->currentFrame(), 1);  // the loop went on: 2, 3, 1
 }
 
 TEST_F(ApplicationTest, OnlyAChangedStageIsRenderedAgain) {

@@ -76,11 +76,12 @@ TEST_F(AssetsTest, MissesAreFailuresNamingTheIdentifier) {
     };
     const Case cases[] = {
         {[] { Assets::getMovieClip("tirna:MBack"); }, "Library \"tirna\" is not loaded (tirna:MBack)"},
-        {[] { Assets::getMovieClip("clips:MBack"); }, "No symbol \"MBack\" in library \"clips\""},
-        {[] { Assets::getMovieClip("Panel"); }, "No symbol \"Panel\" in library \"default\""},
-        {[] { Assets::getFont("font/x.ttf"); }, "No font asset \"font/x.ttf\" in library \"default\""},
-        {[] { Assets::getFont("clips:font/classy.ttf"); }, "No font asset \"font/classy.ttf\" in library \"clips\""},
-        {[] { Assets::getText("yourSaying"); }, "No text asset \"yourSaying\" in library \"default\""},
+        {[] { Assets::getMovieClip("clips:MBack"); }, "No symbol \"MBack\" in library \"clips\" (clips:MBack)"},
+        {[] { Assets::getMovieClip("Panel"); }, "No symbol \"Panel\" in library \"default\" (Panel)"},
+        {[] { Assets::getFont("font/x.ttf"); }, "No font asset \"font/x.ttf\" in library \"default\" (font/x.ttf)"},
+        {[] { Assets::getFont("clips:font/classy.ttf"); },
+         "No font asset \"font/classy.ttf\" in library \"clips\" (clips:font/classy.ttf)"},
+        {[] { Assets::getText("yourSaying"); }, "No text asset \"yourSaying\" in library \"default\" (yourSaying)"},
         {[] { Assets::getText("other:mySaying"); }, "Library \"other\" is not loaded (other:mySaying)"},
         {[] { Assets::loadLibrary("nowhere"); }, "No library path is registered for library \"nowhere\""},
     };

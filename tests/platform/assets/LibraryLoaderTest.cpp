@@ -95,6 +95,23 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
          "symbol \"A\", layer 1, keyframe 1: field \"x\" must be a number"},
         {withLayers(R"({"keyframes": [{"frame": 1, "skew": 3}], )" + kRect + "}"),
          "symbol \"A\", layer 1, keyframe 1: unknown field \"skew\""},
+        // numbers out of range; one too large for a double stops the parser itself
+        {withLayers(R"({"shape": [{"type": "rect", "width": 1e400, "height": 1}]})"),
+         "number overflow parsing '1e400'"},
+        {withLayers(R"({"keyframes": [{"frame": 1, "x": -1000001}], )" + kRect + "}"),
+         "symbol \"A\", layer 1, keyframe 1: field \"x\" must lie in -1000000..1000000"},
+        {withLayers(R"({"keyframes": [{"frame": 1, "scaleY": 1e5}], )" + kRect + "}"),
+         "symbol \"A\", layer 1, keyframe 1: field \"scaleY\" must lie in -10000..10000"},
+        {withLayers(R"({"shape": [{"type": "rect", "width": 1e300, "height": 1}]})"),
+         "symbol \"A\", layer 1, shape part 1: field \"width\" must lie in -1000000..1000000"},
+        {withLayers(R"({"shape": [{"type": "roundedRect", "width": 1, "height": 1, "radius": 2e6}]})"),
+         "symbol \"A\", layer 1, shape part 1: field \"radius\" must lie in -1000000..1000000"},
+        {withLayers(rectWith(R"("stroke": {"width": 3e6, "color": "#000000"})")),
+         "symbol \"A\", layer 1, shape part 1, stroke: field \"width\" must lie in -1000000..1000000"},
+        {withLayers(R"({"shape": [{"type": "path", "d": "M 0 0 L 999999 0 l 2 0"}]})"),
+         "symbol \"A\", layer 1, shape part 1: field \"d\": a coordinate lies outside -1000000..1000000"},
+        {withLayers(R"({"text": {"width": 10, "height": 1e7}})"),
+         "symbol \"A\", layer 1, text: field \"height\" must lie in -1000000..1000000"},
         // symbol references
         {withLayers(R"({"symbol": "B"})"), "symbol \"A\", layer 1: no symbol \"B\" in this library"},
         {withLayers(R"({"symbol": "A"})"), "symbol \"A\", layer 1: symbol \"A\" contains itself (A -> A)"},
@@ -198,6 +215,25 @@ TEST_F(LibraryLoaderTest, NestingIsCappedWhicheverSymbolIsBuiltFirst) {
         const std::string text = loadText(chain(LibraryLoader::kMaxNesting + 1, innerFirst));
         EXPECT_NE(text.find("symbols nest deeper than 32 levels"), std::string::npos) << text;
     }
+}
+
+// Each symbol holds the next one twice: a short file whose instances would double at every
+// level, so that 24 levels make some 33 million display objects per instance.
+std::string doublingChain(int count) {
+    std::string symbols;
+    for (int i = 0; i < count; ++i) {
+        const std::string layer =
+            i + 1 < count ? "{\"symbol\": \"S" + std::to_string(i + 1) + "\"}" : "{" + kRect + "}";
+        if (i) symbols += ", ";
+        symbols += "\"S" + std::to_string(i) + "\": {\"layers\": [" + layer + ", " + layer + "]}";
+    }
+    return R"({"version": 1, "symbols": {)" + symbols + "}}";
+}
+
+TEST_F(LibraryLoaderTest, InstancesThatWouldHoldTooManyObjectsAreRefused) {
+    EXPECT_EQ(loadText(doublingChain(10)), "(loaded)");  // 2047 objects per instance of S0
+    const std::string text = loadText(doublingChain(24));
+    EXPECT_NE(text.find("would make more than 100000 display objects"), std::string::npos) << text;
 }
 
 TEST_F(LibraryLoaderTest, OversizedFilesAreRefused) {

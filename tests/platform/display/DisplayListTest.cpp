@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/Button.h"
@@ -105,6 +106,46 @@ TEST(DisplayList, ReparentingAndReordering) {
     EXPECT_EQ(x->parent(), p2.get());
     EXPECT_TRUE(p2->contains(x.get()));
     EXPECT_FALSE(p1->contains(x.get()));
+}
+
+TEST(DisplayList, AListenerThatMovesTheChildOnStageLeavesNoStaleStageEvent) {
+    // An "added" or "removed" listener moves x to the other container on the same stage; the
+    // move sends its own events, and the interrupted call must not add a stale one.
+    struct Case {
+        const char* movesOn;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {Event::REMOVED,
+         {"removed x<-x", "removed x<-x", "removedFromStage x<-x", "added x<-x", "addedToStage x<-x"}},
+        {Event::ADDED,
+         {"added x<-x", "removed x<-x", "removedFromStage x<-x", "added x<-x", "addedToStage x<-x"}},
+    };
+    for (const Case& c : cases) {
+        auto stage = Stage::make(100, 100);
+        auto from = named("from");
+        auto to = named("to");
+        stage->addChild(from);
+        stage->addChild(to);
+        auto x = named("x");
+        const bool onRemoval = std::string(c.movesOn) == Event::REMOVED;
+        if (onRemoval) from->addChild(x);
+        EventLog log;
+        log.watch(x, {Event::ADDED, Event::ADDED_TO_STAGE, Event::REMOVED, Event::REMOVED_FROM_STAGE});
+        bool moved = false;
+        x->addEventListener(c.movesOn, Callable::of("move", [&](const Value&) {
+            if (!std::exchange(moved, true)) to->addChild(x);
+        }));
+        if (onRemoval) {
+            from->removeChild(x);
+        } else {
+            from->addChild(x);
+        }
+        EXPECT_EQ(log.lines, c.expected) << c.movesOn;
+        EXPECT_EQ(x->parent(), to.get()) << c.movesOn;
+        EXPECT_EQ(x->stage(), stage.get()) << c.movesOn;
+        EXPECT_EQ(from->numChildren(), 0) << c.movesOn;
+    }
 }
 
 TEST(DisplayList, LookupsAndMisuse) {

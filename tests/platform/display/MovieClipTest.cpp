@@ -2,6 +2,7 @@
 
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,9 @@ TEST(StageFrames, AFailingScriptGoesToTheUncaughtErrorHandling) {
     auto bad = t.logging("B");
     bad->addFrameScript(1, Callable::of("bad", [] { fail("script broke"); }));
     t.stage->addChild(bad);
+    auto odd = t.logging("O");
+    odd->addFrameScript(1, Callable::of("odd", [] { throw std::out_of_range("index 7"); }));
+    t.stage->addChild(odd);
     t.stage->addChild(t.logging("G"));
     std::vector<std::string> errors;
     root->uncaughtErrorEvents()->addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR, Callable::of("h", [&](const Value& v) {
@@ -253,7 +257,7 @@ TEST(StageFrames, AFailingScriptGoesToTheUncaughtErrorHandling) {
         e->preventDefault();
     }));
     t.stage->advanceFrame();
-    EXPECT_EQ(errors, (std::vector<std::string>{"script broke"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"script broke", "index 7"}));
     EXPECT_EQ(t.log, (std::vector<std::string>{"G1"}));  // the other clips went on
 
     auto other = Stage::make();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,13 @@ TEST(StageInput, AFailureInAClickListenerGoesToUncaughtErrorHandling) {
         EXPECT_EQ(f.text().str(), "Invalid Cast");
     }
     EXPECT_EQ(seen.size(), 2u);
+
+    // Any other exception takes the same way, its text as the failure value.
+    prevent = true;
+    s.scene->addEventListener(MouseEvent::MOUSE_DOWN,
+                              Callable::of("odd", [](const Value&) { throw std::out_of_range("index 7"); }));
+    s.stage->pointerDown(50, 30);
+    EXPECT_EQ(seen.back(), "index 7");
 }
 
 TEST(StageInput, HandleErrorByName) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/render/DamageRegion.h"
 
 namespace tirna {
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(DamageRegion, MergesRoundsAndClips) {
     struct Case {
@@ -22,6 +26,7 @@ TEST(DamageRegion, MergesRoundsAndClips) {
         {"distant areas stay apart", {{0, 0, 10, 10}, {150, 90, 10, 10}}, {{0, 0, 10, 10}, {150, 90, 10, 10}}},
         {"near neighbours join", {{0, 0, 10, 10}, {12, 0, 10, 10}}, {{0, 0, 22, 10}}},
         {"most of the window becomes all of it", {{0, 0, 200, 35}, {0, 65, 200, 35}}, {{0, 0, 200, 100}}},
+        {"areas with a NaN edge are dropped", {{kNaN, 0, 10, 10}, {-kInf, 0, kInf, 10}, {0, kNaN, 10, 10}}, {}},
     };
     for (const Case& c : cases) {
         DamageRegion region;

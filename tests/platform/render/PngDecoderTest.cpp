@@ -59,12 +59,36 @@ TEST(PngDecoder, OpaqueImagesGetFullAlpha) {
     for (std::uint32_t p : data->pixels()) EXPECT_EQ(p, 0xFF00FF00u);
 }
 
+// Writes a 32-bit big-endian number, as PNG stores them.
+void putBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// A valid PNG of one pixel whose header then declares `side` x `side` pixels, CRC mended.
+std::vector<std::uint8_t> declaringSquare(std::uint32_t side) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    std::vector<std::uint8_t> bytes = pngOf(surface);
+    cairo_surface_destroy(surface);
+    putBigEndian(bytes, 16, side);  // width
+    putBigEndian(bytes, 20, side);  // height
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 12; i < 29; ++i) {  // chunk type and the 13 header bytes
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    putBigEndian(bytes, 29, crc);
+    return bytes;
+}
+
 TEST(PngDecoder, BadBytesGiveNull) {
     const std::vector<std::vector<std::uint8_t>> cases = {
         {},
         {'n', 'o', 't', ' ', 'p', 'n', 'g'},
         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13},  // cut short after the signature
+        declaringSquare(8193),  // just over 64 Mpixels: refused before decoding
     };
+    ASSERT_TRUE(PngDecoder::decode(declaringSquare(1), "one.png"));  // the mended CRC holds
     for (const auto& bytes : cases) EXPECT_EQ(PngDecoder::decode(bytes, "bad.png"), nullptr) << bytes.size();
 }
 

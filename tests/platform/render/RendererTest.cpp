@@ -289,6 +289,32 @@ TEST(Renderer, CachedContentFollowsTranslationAndScale) {
     }
 }
 
+TEST(Renderer, OutOfRangeGeometryAndTextDrawWithoutCaching) {
+    // Far past what a raster or pango's int lengths hold: the renderer must neither cache nor
+    // cast these, and keeps drawing what it can.
+    Scene s(64, 64);
+    auto huge = box(0, 0, 1, 1, 0xFF0000);
+    huge->setScaleX(1e12);
+    huge->setScaleY(1e12);
+    s.stage->addChild(huge);
+    auto field = TextField::make();
+    field->setBox(1e300, 1e300);
+    field->setWordWrap(true);
+    TextFormat format;
+    format.size = 1e300;
+    format.leading = -1e300;
+    field->setDefaultTextFormat(format);
+    field->setText("W");
+    s.stage->addChild(field);
+    auto small = box(40, 40, 10, 10, 0x0000FF);
+    s.stage->addChild(small);
+    s.render();
+    EXPECT_EQ(s.pixel(45, 45), 0xFF0000FFu);
+    Rect drawn;
+    ASSERT_TRUE(huge->renderData->lastDrawnBounds(drawn));
+    EXPECT_FALSE(static_cast<RenderRecord&>(*huge->renderData).cached);
+}
+
 TEST(Renderer, ResizeAndBackgroundRepaintEverything) {
     Scene s(40, 40, 0x000000);
     s.stage->addChild(box(60, 10, 10, 10, 0xFF0000));  // outside until the window grows

@@ -59,15 +59,29 @@ TEST(XmlDocumentTest, CDataIsTakenAsWritten) {
 }
 
 TEST(XmlDocumentTest, MixedContentKeepsEveryNodeInOrder) {
-    XmlDocument doc = XmlDocument::parse("<a>\n  t<![CDATA[c]]><!-- m --><?pi d?><e x='1'/>\n</a>");
-    std::vector<XmlNode> children = doc.root().firstElement("a")->children();
-    std::vector<std::pair<XmlNodeKind, std::string>> seen;
-    for (const XmlNode& n : children) seen.emplace_back(n.kind(), n.text());
-    std::vector<std::pair<XmlNodeKind, std::string>> expected = {
-        {XmlNodeKind::Text, "\n  t"},    {XmlNodeKind::CData, "c"},
-        {XmlNodeKind::Comment, " m "},   {XmlNodeKind::ProcessingInstruction, "pi d"},
-        {XmlNodeKind::Element, "e"},     {XmlNodeKind::Text, "\n"}};
-    EXPECT_EQ(seen, expected);
+    using Nodes = std::vector<std::pair<XmlNodeKind, std::string>>;
+    struct Case {
+        const char* xml;  // the children of the root element
+        Nodes expected;
+    };
+    const Case cases[] = {
+        {"<a>\n  t<![CDATA[c]]><!-- m --><?pi d?><e x='1'/>\n</a>",
+         {{XmlNodeKind::Text, "\n  t"},
+          {XmlNodeKind::CData, "c"},
+          {XmlNodeKind::Comment, " m "},
+          {XmlNodeKind::ProcessingInstruction, "pi d"},
+          {XmlNodeKind::Element, "e"},
+          {XmlNodeKind::Text, "\n"}}},
+        {"<data>\n  <![CDATA[ <b>&amp;</b>\n ]]>\t\n</data>",
+         {{XmlNodeKind::Text, "\n  "}, {XmlNodeKind::CData, " <b>&amp;</b>\n "}, {XmlNodeKind::Text, "\t\n"}}},
+        {"<data><![CDATA[x]]>\n</data>", {{XmlNodeKind::CData, "x"}, {XmlNodeKind::Text, "\n"}}},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc = XmlDocument::parse(c.xml);
+        Nodes seen;
+        for (const XmlNode& n : doc.root().children().at(0).children()) seen.emplace_back(n.kind(), n.text());
+        EXPECT_EQ(seen, c.expected) << c.xml;
+    }
 }
 
 TEST(XmlDocumentTest, FindsChildElementsByName) {
