@@ -16,40 +16,10 @@
 #include "platform/display/Sprite.h"
 #include "startup/ApplicationMain.h"
 #include "startup/EntryPoint.h"
+#include "tests/support/ScratchDir.h"
 
 namespace tirna::test {
 
-// A fresh directory for one test, removed when the object goes.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string& tag) {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("tirna-startup-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // The directory with a trailing "/", as root paths are written.
-    std::string root() const { return path_.string() + "/"; }
-
-    void write(const std::string& relative, const std::string& bytes) const {
-        const auto p = path_ / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream out(p, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Makes a directory the working directory for one scope: the font files are opened relative
 // to it.

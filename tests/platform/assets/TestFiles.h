@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScratchDir.h"
+
 namespace tirna::testfiles {
 
 struct NameRecord {
@@ -73,37 +75,6 @@ inline std::vector<std::uint8_t> fontNamed(const std::u16string& family) {
     return makeSfnt({{3, 1, 0x409, 1, utf16be(family)}});
 }
 
-// A fresh directory for one test, removed when the object goes.
-class ScratchDir {
-public:
-    explicit ScratchDir(const std::string& tag) {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("tirna-assets-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    // The directory with a trailing "/", as root paths are written.
-    std::string root() const { return path_.string() + "/"; }
-    std::string file(const std::string& relative) const { return (path_ / relative).string(); }
-
-    void write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
-        const auto p = path_ / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream out(p, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    void write(const std::string& relative, const std::string& text) const { write(relative, bytesOf(text)); }
-
-private:
-    std::filesystem::path path_;
-};
+using test::ScratchDir;
 
 }  // namespace tirna::testfiles
