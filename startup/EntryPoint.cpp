@@ -46,10 +46,16 @@ void registerAllClasses() {
 
 int entryPoint() {
     System::prepareConsole();
-    try {
+    return runProtected([] {
         registerAllClasses();
         initialiseStatics();
         ApplicationMain::main();
+    });
+}
+
+int runProtected(const std::function<void()>& body) {
+    try {
+        body();
         return 0;
     } catch (const Failure& failure) {
         showFailure(failure.value());

@@ -4,9 +4,15 @@
 // is shown in the "Error" box and the result is -1; the result is 0 when main returned (the
 // exit event was cancelled).
 
+#include <functional>
+
 namespace tirna {
 
 int entryPoint();
+
+// The protected region: runs the body and gives 0, or shows a failure that escapes it in the
+// "Error" box and gives -1.
+int runProtected(const std::function<void()>& body);
 
 // Enters every class of the platform and of the program in the class registry.
 void registerAllClasses();
