@@ -182,6 +182,17 @@ std::vector<PathCommand> PathParser::parse(std::string_view data) {
         const double ox = rel ? cx : 0;
         const double oy = rel ? cy : 0;
         char curve = 0;
+        // The next coordinate pair, made absolute.
+        auto readPoint = [&](double& x, double& y) {
+            x = r.number(command) + ox;
+            y = r.number(command) + oy;
+        };
+        // The first control point of a smooth curve: the last one mirrored through the current
+        // point when the previous segment was a curve of the same kind, else the current point.
+        auto reflectedControl = [&](char kind, double& x, double& y) {
+            x = lastCurve == kind ? 2 * cx - ctrlX : cx;
+            y = lastCurve == kind ? 2 * cy - ctrlY : cy;
+        };
         switch (command) {
             case 'M':
             case 'm': {
@@ -215,18 +226,14 @@ std::vector<PathCommand> PathParser::parse(std::string_view data) {
             case 'c':
             case 'S':
             case 's': {
-                double x1, y1;
+                double x1, y1, x2, y2, x, y;
                 if (command == 'C' || command == 'c') {
-                    x1 = r.number(command) + ox;
-                    y1 = r.number(command) + oy;
+                    readPoint(x1, y1);
                 } else {
-                    x1 = lastCurve == 'C' ? 2 * cx - ctrlX : cx;
-                    y1 = lastCurve == 'C' ? 2 * cy - ctrlY : cy;
+                    reflectedControl('C', x1, y1);
                 }
-                const double x2 = r.number(command) + ox;
-                const double y2 = r.number(command) + oy;
-                const double x = r.number(command) + ox;
-                const double y = r.number(command) + oy;
+                readPoint(x2, y2);
+                readPoint(x, y);
                 out.push_back(cubicTo(x1, y1, x2, y2, x, y));
                 ctrlX = x2, ctrlY = y2;
                 cx = x, cy = y;
@@ -237,16 +244,13 @@ std::vector<PathCommand> PathParser::parse(std::string_view data) {
             case 'q':
             case 'T':
             case 't': {
-                double qx, qy;
+                double qx, qy, x, y;
                 if (command == 'Q' || command == 'q') {
-                    qx = r.number(command) + ox;
-                    qy = r.number(command) + oy;
+                    readPoint(qx, qy);
                 } else {
-                    qx = lastCurve == 'Q' ? 2 * cx - ctrlX : cx;
-                    qy = lastCurve == 'Q' ? 2 * cy - ctrlY : cy;
+                    reflectedControl('Q', qx, qy);
                 }
-                const double x = r.number(command) + ox;
-                const double y = r.number(command) + oy;
+                readPoint(x, y);
                 out.push_back(cubicTo(cx + 2.0 / 3.0 * (qx - cx), cy + 2.0 / 3.0 * (qy - cy), x + 2.0 / 3.0 * (qx - x),
                                       y + 2.0 / 3.0 * (qy - y), x, y));
                 ctrlX = qx, ctrlY = qy;

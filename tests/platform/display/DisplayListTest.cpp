@@ -11,16 +11,12 @@
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/Failure.h"
+#include "tests/platform/display/DisplayTestSupport.h"
 
 namespace tirna {
 namespace {
 
-std::shared_ptr<Shape> box(double w, double h, double x = 0, double y = 0) {
-    auto s = Shape::make(ShapeData::rect(0, 0, w, h));
-    s->setX(x);
-    s->setY(y);
-    return s;
-}
+using test::box;
 
 std::shared_ptr<Sprite> named(const std::string& name) {
     auto s = Sprite::make();

@@ -13,16 +13,12 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
 #include "platform/runtime/Failure.h"
+#include "tests/platform/display/DisplayTestSupport.h"
 
 namespace tirna {
 namespace {
 
-std::shared_ptr<Shape> box(double w, double h, double x = 0, double y = 0) {
-    auto s = Shape::make(ShapeData::rect(0, 0, w, h));
-    s->setX(x);
-    s->setY(y);
-    return s;
-}
+using test::box;
 
 // stage > root (the platform's root clip) > scene (a sprite over a full-size background
 // shape) > column (a clip) > button at (10, 10): up 100x40, hit 100x40.
