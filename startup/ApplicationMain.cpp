@@ -23,6 +23,14 @@ namespace tirna {
 
 namespace {
 
+// The running application. Held here rather than by create's frame, so that a failure leaving
+// the loop reaches the "Error" box while the window is still open; the entry point releases it
+// after the box.
+ApplicationPtr& runningApplication() {
+    static ApplicationPtr application;
+    return application;
+}
+
 ApplicationMain::DocumentConstructor& documentConstructor() {
     static ApplicationMain::DocumentConstructor constructor;
     return constructor;
@@ -47,6 +55,7 @@ void ApplicationMain::main() {
 
 void ApplicationMain::create(const Value& config) {
     auto app = Application::make();
+    runningApplication() = app;
     app->create(config);
     ManifestResources::init(config);
 
@@ -78,7 +87,7 @@ void ApplicationMain::create(const Value& config) {
 void ApplicationMain::start(const std::shared_ptr<Stage>& stage) {
     // Only a stage can hold the scene; the by-name entry passes null for anything else.
     if (!stage) return;
-    try {
+    stage->guard([&] {
         auto container = std::dynamic_pointer_cast<DisplayContainer>(stage->getChildAt(0));
         if (!container) {
             auto clip = MovieClip::make();
@@ -90,10 +99,10 @@ void ApplicationMain::start(const std::shared_ptr<Stage>& stage) {
         if (stage->window() && stage->window()->fullscreen()) {
             stage->dispatchEvent(FullScreenEvent::make(Event::FULL_SCREEN, false, false, true, true));
         }
-    } catch (const Failure& failure) {
-        stage->handleError(failure.value());
-    }
+    });
 }
+
+void ApplicationMain::releaseApplication() { runningApplication().reset(); }
 
 void ApplicationMain::setDocumentConstructor(DocumentConstructor constructor) {
     documentConstructor() = std::move(constructor);

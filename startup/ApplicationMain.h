@@ -23,11 +23,16 @@ public:
     static void create(const Value& config);
     // Puts the scene into the stage's display container (a new movie clip when the stage's
     // first child is missing or not a container), then sends the stage "resize", and
-    // "fullScreen" when the window is full screen. A failure goes to the stage's error handling.
+    // "fullScreen" when the window is full screen. A failure of any kind goes to the stage's
+    // error handling (Stage::guard).
     static void start(const std::shared_ptr<Stage>& stage);
 
-    // What start constructs in the container: the document class of the program. Tests put a
-    // stand-in here.
+    // Closes the window of the application that create made, if it still runs. The entry point
+    // calls it after a failure has been shown, so that the window stays open behind the box.
+    static void releaseApplication();
+
+    // What start constructs in the container: the document class of the program, installed by
+    // the entry point's static set-up. Tests put a stand-in here.
     using DocumentConstructor = std::function<void(const std::shared_ptr<DisplayContainer>& container)>;
     static void setDocumentConstructor(DocumentConstructor constructor);
 

@@ -7,11 +7,13 @@
 #include "platform/assets/AssetClasses.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/display/DisplayClasses.h"
+#include "platform/display/DisplayContainer.h"
 #include "platform/events/EventClasses.h"
 #include "platform/runtime/Failure.h"
 #include "platform/system/System.h"
 #include "platform/timer/TimerClasses.h"
 #include "startup/ApplicationMain.h"
+#include "startup/DocumentClass.h"
 #include "startup/FontAssets.h"
 #include "startup/ManifestResources.h"
 
@@ -19,16 +21,18 @@ namespace tirna {
 
 namespace {
 
-void initialiseStatics() {
-    Application::setBackendFactory([] { return SdlBackend::make(); });
-}
-
 void showFailure(const Value& failure) {
     // A failure thrown without a value (or one whose text is null) shows an empty box text.
     System::showErrorBox(failure.toText());
 }
 
 }  // namespace
+
+void initialiseStatics() {
+    Application::setBackendFactory([] { return SdlBackend::make(); });
+    ApplicationMain::setDocumentConstructor(
+        [](const std::shared_ptr<DisplayContainer>& container) { DocumentClass::make(container); });
+}
 
 void registerAllClasses() {
     registerEventClasses();
@@ -42,15 +46,20 @@ void registerAllClasses() {
     ASSET_DISPLAY_font_mushin_otf::classInfo();
     ASSET_font_irohakakuc_extralight_ttf::classInfo();
     ASSET_font_mushin_otf::classInfo();
+    Main::classInfo();
+    DocumentClass::classInfo();
 }
 
 int entryPoint() {
     System::prepareConsole();
-    return runProtected([] {
+    const int code = runProtected([] {
         registerAllClasses();
         initialiseStatics();
         ApplicationMain::main();
     });
+    // Only now, with the box closed, does a window that create opened go away.
+    ApplicationMain::releaseApplication();
+    return code;
 }
 
 int runProtected(const std::function<void()>& body) {

@@ -14,6 +14,9 @@ int entryPoint();
 // "Error" box and gives -1.
 int runProtected(const std::function<void()>& body);
 
+// The program's static set-up: the SDL backend and the document class that start constructs.
+void initialiseStatics();
+
 // Enters every class of the platform and of the program in the class registry.
 void registerAllClasses();
 

@@ -114,6 +114,13 @@ void Application::create(const Value& config) {
 
     timers_ = std::make_shared<TimerScheduler>(backend_->clock());
     TimerScheduler::setCurrent(timers_);
+    // Timers belong to no window: a failure of a timer listener goes to the first window's
+    // stage, like a failure of any other handler.
+    timers_->setFailureHandler([this](std::exception_ptr failure) {
+        if (windows_.empty()) std::rethrow_exception(failure);
+        std::shared_ptr<Stage> stage = windows_.front()->stage();
+        stage->guard([&] { std::rethrow_exception(failure); });
+    });
     frames_ = std::make_unique<FrameScheduler>(timers_, fps);
     frames_->setFrameCallback([this] { advanceFrames(); });
     created_ = true;

@@ -7,9 +7,9 @@
 // step, a render of each window whose stage changed; then a wait until the next timer or frame
 // deadline or the next system event. Nothing is allocated per iteration in the steady state.
 //
-// A Failure that escapes a listener during the loop leaves exec(): the stage has already
-// offered it to "uncaughtError" where it came through the stage (input, frame scripts,
-// "resize"); the entry point reports it.
+// A failure of a listener during the loop (input, frame scripts, "resize", timers) is offered
+// to "uncaughtError" through the stage's guard; unless a listener prevents it, it leaves
+// exec() and the entry point reports it.
 //
 // exit(code) dispatches onExit with the code; a listener may cancel it (onExit.cancel()), and
 // then exit returns. Otherwise the process ends through the terminate hook: by default stdout

@@ -65,13 +65,7 @@ void Window::resized(int width, int height) {
     // Held for the dispatch: a listener may close the window and drop the application's hold.
     auto self = shared_from_this();
     auto stage = stage_;
-    try {
-        stage->dispatchEvent(Event::make(Event::RESIZE, false, false));
-    } catch (const Failure& failure) {
-        stage->handleError(failure.value());
-    } catch (const std::exception& e) {
-        stage->handleError(Value(e.what()));
-    }
+    stage->guard([&] { stage->dispatchEvent(Event::make(Event::RESIZE, false, false)); });
 }
 
 void Window::pointerDown(double x, double y) {

@@ -40,7 +40,7 @@ void Stage::handleError(const Value& failure) {
     auto event = UncaughtErrorEvent::make(UncaughtErrorEvent::UNCAUGHT_ERROR, true, true, failure);
     // Held: a listener may replace the root, and with it the dispatcher.
     std::shared_ptr<EventDispatcher> dispatcher = uncaughtErrorEvents();
-    if (dispatcher->dispatchEvent(event)) throw Failure(failure);
+    if (dispatcher->dispatchEvent(event)) throw OfferedFailure(failure);
 }
 
 Stage::Hit Stage::pick(DisplayObject& o, const Matrix& toStage, Point p) {
@@ -79,13 +79,7 @@ void Stage::deliver(DisplayObject* target, const char* type, double x, double y)
     if (!target) return;
     const Point local = target->globalToLocal(Point{x, y});
     auto event = MouseEvent::make(type, true, false, local.x, local.y, x, y);
-    try {
-        target->dispatchEvent(event);
-    } catch (const Failure& failure) {
-        handleError(failure.value());
-    } catch (const std::exception& e) {
-        handleError(Value(e.what()));
-    }
+    guard([&] { target->dispatchEvent(event); });
 }
 
 void Stage::updateOver(DisplayObject* target, double x, double y) {
@@ -153,25 +147,19 @@ void Stage::collectClips(DisplayObject& object) {
 
 void Stage::advanceFrame() {
     if (advancing_) return;  // a frame script cannot start another tick inside this one
-    struct Guard {
+    struct Done {
         Stage& stage;
-        ~Guard() {
+        ~Done() {
             stage.frameList_.clear();
             stage.advancing_ = false;
         }
-    } guard{*this};
+    } done{*this};
     advancing_ = true;
     frameList_.clear();
     collectClips(*this);
     for (const auto& clip : frameList_) {
         if (clip->stage_ != this) continue;
-        try {
-            clip->advanceFrame();
-        } catch (const Failure& failure) {
-            handleError(failure.value());
-        } catch (const std::exception& e) {
-            handleError(Value(e.what()));
-        }
+        guard([&] { clip->advanceFrame(); });
     }
 }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/display/DisplayContainer.h"
+#include "platform/runtime/OfferedFailure.h"
 
 namespace tirna {
 
@@ -56,8 +57,15 @@ public:
     const std::shared_ptr<EventDispatcher>& uncaughtErrorEvents() override;
 
     // Dispatches an UncaughtErrorEvent("uncaughtError", bubbles, cancelable, failure) on
-    // uncaughtErrorEvents(); unless a listener prevented its default, throws Failure(failure).
+    // uncaughtErrorEvents(); unless a listener prevented its default, throws
+    // OfferedFailure(failure).
     void handleError(const Value& failure);
+    // Runs fn inside the stage's failure handling: a Failure or any std::exception that leaves
+    // it goes to handleError (a std::exception with its what() text as the value). A failure
+    // that was offered already passes through unchanged. Everything the program's handlers
+    // run from (start, input, frame scripts, "resize", timers) goes through here.
+    template <class Fn>
+    void guard(Fn&& fn);
 
     void pointerMove(double x, double y);
     void pointerDown(double x, double y);
@@ -117,6 +125,19 @@ private:
     std::weak_ptr<Button> overButton_;
     std::weak_ptr<Button> pressButton_;
 };
+
+template <class Fn>
+void Stage::guard(Fn&& fn) {
+    try {
+        fn();
+    } catch (const OfferedFailure&) {
+        throw;
+    } catch (const Failure& failure) {
+        handleError(failure.value());
+    } catch (const std::exception& e) {
+        handleError(Value(e.what()));
+    }
+}
 
 using StagePtr = std::shared_ptr<Stage>;
 

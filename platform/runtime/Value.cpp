@@ -8,16 +8,12 @@
 
 namespace tirna {
 
-namespace {
-
-std::int32_t truncateToInt(double d) {
+std::int32_t toInt32(double d) {
     if (std::isnan(d)) return 0;
     if (d >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
     if (d <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(d);  // truncation toward zero
 }
-
-}  // namespace
 
 Value::Value(const Text& text) {
     if (!text.isNull()) data_ = text.str();
@@ -37,7 +33,7 @@ std::int32_t Value::toInt() const {
             return o ? o->toInt() : 0;
         }
         case Kind::Text: return 0;
-        case Kind::Double: return truncateToInt(std::get<double>(data_));
+        case Kind::Double: return toInt32(std::get<double>(data_));
         case Kind::Int: return std::get<std::int32_t>(data_);
         case Kind::Int64:
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(

@@ -64,6 +64,9 @@ private:
     std::variant<ObjectPtr, std::string, double, std::int32_t, std::int64_t, bool> data_;
 };
 
+// A double as a 32-bit integer: truncated toward zero, saturated at the range's ends, 0 for NaN.
+std::int32_t toInt32(double number);
+
 // "%.15g", the form in which doubles are written into texts.
 std::string formatDouble(double number);
 

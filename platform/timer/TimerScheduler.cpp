@@ -72,7 +72,15 @@ void TimerScheduler::runDue() {
         if (!next) return;
         // Held for the tick: a listener may stop the timer and drop the last reference.
         std::shared_ptr<Timer> keep = std::static_pointer_cast<Timer>(next->shared_from_this());
-        keep->fire(now);
+        if (!failureHandler_) {
+            keep->fire(now);
+            continue;
+        }
+        try {
+            keep->fire(now);
+        } catch (...) {
+            failureHandler_(std::current_exception());
+        }
     }
 }
 

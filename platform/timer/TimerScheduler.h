@@ -7,6 +7,8 @@
 // it; a stopped timer is not held. Main thread only.
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -34,8 +36,12 @@ public:
     // Fires every due tick, earliest deadline first (timers started earlier first on a tie).
     // Each timer ticks at most once per call: one that fell behind gets one tick and its next
     // deadline moves to the first point of its period grid after now. A failure thrown by a
-    // listener leaves runDue; the timers stay consistent and a later call goes on.
+    // listener goes to the failure handler, and the remaining due timers still tick; without a
+    // handler it leaves runDue, the timers stay consistent and a later call goes on.
     void runDue();
+    // Where a failure of a timer listener goes; the handler may throw it on.
+    using FailureHandler = std::function<void(std::exception_ptr failure)>;
+    void setFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }
     // The earliest deadline of the running timers; +infinity when none runs.
     double nextDeadline() const;
     std::size_t runningCount() const { return running_.size(); }
@@ -48,6 +54,7 @@ private:
     std::shared_ptr<Clock> clock_;
     std::vector<std::shared_ptr<Timer>> running_;
     std::uint64_t nextSequence_ = 0;
+    FailureHandler failureHandler_;
 };
 
 }  // namespace tirna
