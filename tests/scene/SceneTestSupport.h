@@ -1,0 +1,122 @@
+#pragma once
+// The scene on the headless backend, started the way the program starts it: the application
+// and its window from the project settings, the manifests of a fixture root, the libraries
+// loaded, then ApplicationMain::start building the DocumentClass. The log is captured line by
+// line; random draws are scripted by the tests.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/app/Window.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/FontRegistry.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/display/Stage.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/ValueList.h"
+#include "platform/timer/TimerScheduler.h"
+#include "scene/SceneLog.h"
+#include "startup/ApplicationMain.h"
+#include "startup/DocumentClass.h"
+#include "startup/EntryPoint.h"
+#include "startup/ManifestResources.h"
+#include "startup/ProjectSettings.h"
+
+namespace tirna::test {
+
+inline std::string sceneFixtureRoot() { return std::string(TIRNA_FIXTURES) + "/scene/"; }
+
+// The three lines of a framed title, as the log writes them.
+inline std::vector<std::string> titleLines(const std::string& text) {
+    return {"Main:440: -----------------------", "Main:441: |" + text, "Main:442: -----------------------"};
+}
+
+class SceneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { registerAllClasses(); }
+
+    void SetUp() override {
+        SceneLog::setSink([this](std::string_view line) {
+            // Without the line feed; a text with line feeds stays one entry.
+            log.emplace_back(line.substr(0, line.size() - 1));
+        });
+        Random::script({});
+        Random::seed(1234);
+    }
+
+    void TearDown() override {
+        scene.reset();
+        app.reset();
+        SceneLog::setSink(nullptr);
+        Random::script({});
+        Application::setBackendFactory(nullptr);
+        Application::setTerminateHook(nullptr);
+        ApplicationMain::setDocumentConstructor(nullptr);
+        TimerScheduler::setCurrent(nullptr);
+        Assets::reset();
+        FontRegistry::reset();
+    }
+
+    // Opens a window of the size, loads the libraries under `root` and starts the scene. A
+    // failure of the construction is left to the caller (it reaches here after the stage
+    // offered it).
+    void startScene(int width = 500, int height = 707, const std::string& root = sceneFixtureRoot()) {
+        backend = HeadlessBackend::make();
+        Application::setBackendFactory([b = backend] { return b; });
+        Application::setTerminateHook([](int) {});
+        auto settings = ProjectSettings::make();
+        settings->set("rootPath", Value(root));
+        auto window = settings->get("windows").as<ValueList>()->items.at(0).as<KeyValueObject>();
+        window->set("width", width);
+        window->set("height", height);
+        app = Application::make();
+        app->create(Value(settings));
+        ManifestResources::init(Value(settings));
+        Assets::loadLibrary("tirna");
+        Assets::loadLibrary("default");
+        initialiseStatics();
+        Application::setBackendFactory(nullptr);
+        // A failing construction leaves the scene attached, as far as it got: found either way.
+        struct Found {
+            SceneTest& test;
+            ~Found() {
+                const auto& root = test.window().rootObject();
+                test.scene = std::dynamic_pointer_cast<DocumentClass>(root->getChildAt(root->numChildren() - 1));
+            }
+        } found{*this};
+        ApplicationMain::start(stage());
+    }
+
+    Window& window() { return *app->windows().at(0); }
+    const std::shared_ptr<Stage>& stage() { return window().stage(); }
+
+    // Pointer press and release at a window point, delivered at once (the clock stands still).
+    void click(double x, double y) {
+        backend->click(x, y);
+        backend->step();
+    }
+    void resizeWindow(int width, int height) {
+        backend->resize(width, height);
+        backend->step();
+    }
+
+    // The log lines written since the last call.
+    std::vector<std::string> takeLog() {
+        std::vector<std::string> out;
+        out.swap(log);
+        return out;
+    }
+
+    std::shared_ptr<HeadlessBackend> backend;
+    ApplicationPtr app;
+    std::shared_ptr<DocumentClass> scene;
+    std::vector<std::string> log;
+};
+
+}  // namespace tirna::test
