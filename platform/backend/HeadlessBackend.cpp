@@ -116,7 +116,8 @@ void HeadlessBackend::click(double x, double y, Window* window) {
 }
 
 void HeadlessBackend::resize(int width, int height, Window* window) {
-    if (width < 1 || height < 1) fail("HeadlessBackend: a window size must be at least 1 x 1");
+    // 0 is allowed: a minimised window reports it on some systems.
+    if (width < 0 || height < 0) fail("HeadlessBackend: a window size cannot be negative");
     inject(Resize, window, width, height);
 }
 
