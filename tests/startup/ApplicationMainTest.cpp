@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -243,13 +245,23 @@ enum class FailIn { Document, Resize };
 struct FailureCase {
     const char* name;
     FailIn where;
+    // A standard-library exception instead of the project's failure value.
+    bool standard;
     std::vector<std::string> logged;
 };
 
 const FailureCase kFailureCases[] = {
-    {"document", FailIn::Document, {"document"}},
-    {"resize listener", FailIn::Resize, {"document", "resize"}},
+    {"document", FailIn::Document, false, {"document"}},
+    {"resize listener", FailIn::Resize, false, {"document", "resize"}},
+    {"document, standard exception", FailIn::Document, true, {"document"}},
+    {"resize listener, standard exception", FailIn::Resize, true, {"document", "resize"}},
 };
+
+// Throws the case's kind of failure; a standard exception carries the text "boom".
+[[noreturn]] void throwFor(const FailureCase& c, const Value& value) {
+    if (c.standard) throw std::runtime_error("boom");
+    throw Failure(value);
+}
 
 TEST_F(ApplicationMainWindowTest, FailureWithoutUncaughtErrorListenerLeavesStartWithTheSameValue) {
     for (const FailureCase& c : kFailureCases) {
@@ -259,18 +271,23 @@ TEST_F(ApplicationMainWindowTest, FailureWithoutUncaughtErrorListenerLeavesStart
         auto thrown = Value(Sprite::make());
         DocumentStandIn document([&](const std::shared_ptr<DisplayContainer>&) {
             log.push_back("document");
-            if (c.where == FailIn::Document) throw Failure(thrown);
+            if (c.where == FailIn::Document) throwFor(c, thrown);
         });
         if (c.where == FailIn::Resize) {
-            stage->addEventListener(Event::RESIZE, Callable::of("layout", [&] { throw Failure(thrown); }));
+            stage->addEventListener(Event::RESIZE, Callable::of("layout", [&] { throwFor(c, thrown); }));
         }
+        int offered = 0;
+        stage->uncaughtErrorEvents()->addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR,
+                                                       Callable::of("count", [&] { ++offered; }));
 
         try {
             ApplicationMain::start(stage);
             ADD_FAILURE() << "start returned";
         } catch (const Failure& f) {
-            EXPECT_EQ(f.value(), thrown) << "the same value, not a copy or a text";
+            // The same value, not a copy or a text; a standard exception's text.
+            EXPECT_EQ(f.value(), c.standard ? Value("boom") : thrown);
         }
+        EXPECT_EQ(offered, 1);
         EXPECT_EQ(log, c.logged);
     }
 }
@@ -289,10 +306,10 @@ TEST_F(ApplicationMainWindowTest, PreventedUncaughtErrorLetsStartReturnAndSkipsT
             }));
         DocumentStandIn document([&](const std::shared_ptr<DisplayContainer>&) {
             log.push_back("document");
-            if (c.where == FailIn::Document) throw Failure(Value("boom"));
+            if (c.where == FailIn::Document) throwFor(c, Value("boom"));
         });
         if (c.where == FailIn::Resize) {
-            stage->addEventListener(Event::RESIZE, Callable::of("layout", [] { fail("boom"); }));
+            stage->addEventListener(Event::RESIZE, Callable::of("layout", [&] { throwFor(c, Value("boom")); }));
         }
 
         EXPECT_NO_THROW(ApplicationMain::start(stage));

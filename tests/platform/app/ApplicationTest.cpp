@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -246,31 +247,56 @@ TEST_F(ApplicationTest, ClickReachesTheButtonThenItsAncestor) {
     EXPECT_EQ(log, (std::vector<std::string>{"button<-button", "panel<-button"}));
 }
 
-TEST_F(ApplicationTest, FailureInAnInputListenerIsOfferedThenLeavesTheLoop) {
-    for (bool prevent : {false, true}) {
-        SCOPED_TRACE(prevent);
-        startOne();
-        auto stage = window().stage();
-        stage->addEventListener(MouseEvent::MOUSE_DOWN, Callable::of("boom", [] { fail("boom"); }));
-        std::vector<std::string> offered;
-        stage->uncaughtErrorEvents()->addEventListener(
-            UncaughtErrorEvent::UNCAUGHT_ERROR, Callable::of("onError", [&](const Value& e) {
-                auto event = e.as<UncaughtErrorEvent>();
-                offered.push_back(event->error().toText().str());
-                if (prevent) event->preventDefault();
-            }));
-        backend->click(5, 5);
-        auto close = Timer::make(100);
-        close->addEventListener("timer", Callable::of("close", [&] { window().close(); }));
-        close->start();
+TEST_F(ApplicationTest, FailureInAnyListenerIsOfferedOnceThenLeavesTheLoop) {
+    struct Case {
+        const char* name;
+        // Makes a listener of the running loop fail, with the project's failure or a standard
+        // exception alike.
+        std::function<void(ApplicationTest&)> arm;
+    };
+    const Case cases[] = {
+        {"input",
+         [](ApplicationTest& t) {
+             t.window().stage()->addEventListener(MouseEvent::MOUSE_DOWN, Callable::of("boom", [] { fail("boom"); }));
+             t.backend->click(5, 5);
+         }},
+        {"timer",
+         [](ApplicationTest&) {
+             auto timer = Timer::make(10, 1);
+             timer->addEventListener("timer", Callable::of("boom", [] { throw std::runtime_error("boom"); }));
+             timer->start();
+         }},
+        {"resize",
+         [](ApplicationTest& t) {
+             t.window().stage()->addEventListener(Event::RESIZE, Callable::of("boom", [] { fail("boom"); }));
+             t.backend->resize(300, 300);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool prevent : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (prevent ? ", prevented" : ""));
+            startOne();
+            auto stage = window().stage();
+            std::vector<std::string> offered;
+            stage->uncaughtErrorEvents()->addEventListener(
+                UncaughtErrorEvent::UNCAUGHT_ERROR, Callable::of("onError", [&](const Value& e) {
+                    auto event = e.as<UncaughtErrorEvent>();
+                    offered.push_back(event->error().toText().str());
+                    if (prevent) event->preventDefault();
+                }));
+            c.arm(*this);
+            auto close = Timer::make(100);
+            close->addEventListener("timer", Callable::of("close", [&] { window().close(); }));
+            close->start();
 
-        if (prevent) {
-            EXPECT_EQ(app->exec(), 0);  // the loop went on until the window closed
-        } else {
-            EXPECT_EQ(failureText([&] { app->exec(); }), "boom");
+            if (prevent) {
+                EXPECT_EQ(app->exec(), 0);  // the loop went on until the window closed
+            } else {
+                EXPECT_EQ(failureText([&] { app->exec(); }), "boom");
+            }
+            EXPECT_EQ(offered, std::vector<std::string>{"boom"});
+            EXPECT_FALSE(app->running());
         }
-        EXPECT_EQ(offered, std::vector<std::string>{"boom"});
-        EXPECT_FALSE(app->running());
     }
 }
 
