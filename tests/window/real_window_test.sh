@@ -8,7 +8,8 @@ build=$1
 close_tool=$2
 
 work=$(mktemp -d)
-trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
+broken=$(mktemp -d)
+trap 'kill $pid 2>/dev/null || true; rm -rf "$work" "$broken"' EXIT
 cp -r "$build/bin/." "$work/"
 cd "$work"
 
@@ -56,8 +57,41 @@ run_case() {  # run_case <expected width> <expected height> [program arguments..
   check "exit code after close ($*)" "0" "$code"
 }
 
+# A failure at start-up (a broken library file): the "Error" box appears while the program's
+# window is still open; closing the box ends the program with exit code 255.
+error_box_case() {
+  local dir="$broken"
+  cp -r "$build/bin/." "$dir/"
+  echo '{"version": 1, "symbols": {' > "$dir/lib/tirna.json"
+  (cd "$dir" && ./Tirna > out.log 2> err.log) &
+  pid=$!
+  local box=""
+  for _ in $(seq 1 100); do
+    # SDL's box has a name but no class: xdotool's search passes it over, xwininfo lists it.
+    box=$(xwininfo -root -tree 2>/dev/null | awk '$2 == "\"Error\":" {print $1; exit}' || true)
+    [ -n "$box" ] && break
+    sleep 0.1
+  done
+  if [ -z "$box" ]; then
+    echo "FAILED: no Error box appeared"; cat "$dir/err.log"
+    failures=$((failures + 1)); kill $pid; wait $pid || true
+    return
+  fi
+  check "program window open behind the Error box" "1" \
+    "$(xdotool search --onlyvisible --name '^Tirna' 2>/dev/null | wc -l | tr -d ' ')"
+  "$close_tool" "$box"
+  local code=0
+  for _ in $(seq 1 50); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  wait $pid || code=$?
+  check "exit code after the Error box" "255" "$code"
+}
+
 run_case 500 707
 run_case 800 600 width=800 height=600
+error_box_case
 
 if [ $failures -ne 0 ]; then
   echo "$failures check(s) failed"
