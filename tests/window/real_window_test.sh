@@ -23,6 +23,53 @@ check() {  # check <what> <expected> <actual>
   fi
 }
 
+count() {  # count <fixed text>: lines of the program's log holding it
+  grep -cF -- "$1" out.log || true
+}
+
+# Pixels that differ between two screenshots inside a region (WxH+X+Y), beyond small changes.
+differing() {
+  convert "$1" -crop "$3" +repage a.png
+  convert "$2" -crop "$3" +repage b.png
+  compare -metric AE -fuzz 15% a.png b.png null: 2>&1 || true
+}
+
+# At 500 x 707 the design is unscaled: the "voice" button stands at (0, 10) and the text panel
+# spans the top of the window.
+dialogue_and_resize() {
+  local wid=$1 panel="500x140+0+0"
+  import -window "$wid" before.png
+  xdotool mousemove --window "$wid" 50 30 click 1
+  sleep 0.5
+  import -window "$wid" open.png
+  local changed
+  changed=$(differing before.png open.png "$panel")
+  if [ "${changed%%.*}" -gt 6000 ]; then echo "ok: the panel opened ($changed pixels changed)"; else
+    echo "FAILED: the panel area hardly changed ($changed pixels)"; failures=$((failures + 1)); fi
+  # The click's road, in order: the button's listener, then the scene's.
+  local road
+  road=$(grep -oE '\|onClickButton:.*|eve:voice|\|setText : |\|onStageClick : |\|onclick:|0///\.\.\.\.' out.log |
+         sed 's/^|onClickButton:.*/onClickButton/' | tr '\n' ' ')
+  check "the click's road" "onClickButton eve:voice |setText :  |onStageClick :  |onclick: 0///.... " "$road"
+  # Further clicks walk the lines; the click after the last one closes the dialogue.
+  local closed_before
+  closed_before=$(count "|clearText")
+  for _ in $(seq 1 8); do
+    xdotool mousemove --window "$wid" 250 400 click 1
+    sleep 0.2
+    [ "$(count "|clearText")" -gt "$closed_before" ] && break
+  done
+  check "the dialogue closed after its lines" "$((closed_before + 1))" "$(count "|clearText")"
+  local shown
+  shown=$(grep -oE '^Main:415: [0-9]+' out.log | awk '{print $2}' | tr '\n' ' ')
+  check "one line per click, in order" "$(seq 0 $(($(echo "$shown" | wc -w) - 1)) | tr '\n' ' ')" "$shown"
+  xdotool windowsize "$wid" 800 600
+  sleep 0.5
+  check "a resize lays the scene out for the new size" "1" "$(count "par:0.848656294200849")"
+  xdotool windowsize "$wid" 500 707
+  sleep 0.3
+}
+
 run_case() {  # run_case <expected width> <expected height> [program arguments...]
   local width=$1 height=$2
   shift 2
@@ -40,13 +87,14 @@ run_case() {  # run_case <expected width> <expected height> [program arguments..
     return
   fi
   sleep 0.5
-  check "title ($*)" "Tirna" "$(xdotool getwindowname "$wid")"
+  check "title ($*)" "Tirna-dunemoka" "$(xdotool getwindowname "$wid")"
   local geometry
   geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
   check "size ($*)" "${width}x${height}" "$geometry"
   import -window "$wid" "shot-${width}x${height}.png"
   check "screenshot size ($*)" "${width}x${height}" "$(identify -format '%wx%h' "shot-${width}x${height}.png")"
   if [ -n "${TIRNA_SHOT_DIR:-}" ]; then cp "shot-${width}x${height}.png" "$TIRNA_SHOT_DIR/"; fi
+  if [ "$width" = 500 ]; then dialogue_and_resize "$wid"; fi
   "$close_tool" "$wid"
   local code=0
   for _ in $(seq 1 50); do
