@@ -2,8 +2,8 @@
 
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Stage.h"
-#include "platform/events/ArgList.h"
 #include "platform/events/Event.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 

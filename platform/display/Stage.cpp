@@ -2,9 +2,9 @@
 
 #include "platform/display/Button.h"
 #include "platform/display/MovieClip.h"
-#include "platform/events/ArgList.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/Callable.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/display/DisplayObject.h"
-#include "platform/events/ArgList.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 

@@ -1,7 +1,7 @@
 #include "platform/events/Event.h"
 
-#include "platform/events/ArgList.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 

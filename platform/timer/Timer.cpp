@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/events/ArgList.h"
 #include "platform/events/TimerEvent.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Failure.h"
