@@ -1,5 +1,14 @@
 #pragma once
 // Root of every object the runtime can hold in a dynamic value.
+//
+// By-name access walks the member tables of the object's class record chain (ClassRecord::
+// members, declared once per class with Members<T>); no class answers names by hand.
+//
+// Decisions:
+// - A write to a read-only field or to a method's name is left to the superclasses, so it fails
+//   with "Invalid field:" + name unless one of them declares that name writable.
+// - Names that are data rather than declarations (a key-value object's keys, a window record's
+//   attributes) are answered after every table, through the keyed-member hooks.
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
@@ -91,6 +93,16 @@ TEST(DisplayClasses, ByNameAccessThroughAProgramSubclass) {
     EXPECT_EQ(fields[0], "myWidth");
     EXPECT_EQ(fields[1], "numChildren");
     EXPECT_EQ(fields[3], "name");
+}
+
+TEST(DisplayClasses, StageHandlerIsAMethodNotAField) {
+    EXPECT_EQ(Stage::classInfo()->memberNames(),
+              (std::vector<std::string>{"stageWidth", "stageHeight", "__handleError"}));
+    std::vector<std::string> fields;
+    Stage::make()->listFields(fields);
+    ASSERT_GE(fields.size(), 3u);
+    EXPECT_EQ(fields[2], "numChildren");
+    EXPECT_EQ(std::count(fields.begin(), fields.end(), "__handleError"), 0);
 }
 
 TEST(DisplayClasses, MembersOfTheOtherClasses) {
