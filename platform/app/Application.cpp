@@ -13,6 +13,7 @@
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Members.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/ValueList.h"
 #include "platform/timer/Clock.h"
@@ -233,29 +234,25 @@ void Application::advanceFrames() {
     forEachOpenWindow([](Window& window) { window.stage()->advanceFrame(); });
 }
 
-void Application::listFields(std::vector<std::string>& out) const {
-    for (const char* n : {"windows", "window", "preloader", "frameRate"}) out.emplace_back(n);
-    Object::listFields(out);
-}
-
-std::optional<Value> Application::readMember(std::string_view name, bool property) {
-    if (name == "windows") {
-        auto list = ValueList::make();
-        for (const auto& w : windows_) list->items.emplace_back(w);
-        return Value(list);
-    }
-    if (name == "window") return windows_.empty() ? Value() : Value(windows_.front());
-    if (name == "preloader") return Value(preloader_);
-    if (name == "frameRate") return Value(frameRate());
-    return Object::readMember(name, property);
-}
-
 const ClassRecord* Application::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<Application>("Application", nullptr);
         r.create = [](const std::vector<Value>&) { return Value(Application::make()); };
         r.createEmpty = [] { return Value(Application::make()); };
-        r.memberNames = {"windows", "window", "preloader", "frameRate"};
+        // Every field is read-only; "windows" reads as a new list, "window" as the first or null.
+        r.members = Members<Application>()
+                        .field("windows",
+                               [](const Application& app) {
+                                   auto list = ValueList::make();
+                                   for (const auto& w : app.windows()) list->items.emplace_back(w);
+                                   return list;
+                               })
+                        .field("window",
+                               [](const Application& app) {
+                                   return app.windows().empty() ? Value() : Value(app.windows().front());
+                               })
+                        .field("preloader", &Application::preloader)
+                        .field("frameRate", &Application::frameRate);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

@@ -91,11 +91,6 @@ public:
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override;
-
-protected:
-    // windows (a list), window (the first or null), preloader, frameRate: read-only.
-    std::optional<Value> readMember(std::string_view name, bool property) override;
 
 private:
     void advanceFrames();

@@ -7,6 +7,7 @@
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -59,18 +60,6 @@ void Preloader::showProgress() {
     onProgress.dispatch(static_cast<std::int32_t>(loaded_), static_cast<std::int32_t>(total()));
 }
 
-void Preloader::listFields(std::vector<std::string>& out) const {
-    for (const char* n : {"loaded", "total", "complete"}) out.emplace_back(n);
-    Object::listFields(out);
-}
-
-std::optional<Value> Preloader::readMember(std::string_view name, bool property) {
-    if (name == "loaded") return Value(static_cast<std::int32_t>(loaded_));
-    if (name == "total") return Value(static_cast<std::int32_t>(total()));
-    if (name == "complete") return Value(complete());
-    return Object::readMember(name, property);
-}
-
 const ClassRecord* Preloader::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<Preloader>("Preloader", nullptr);
@@ -78,7 +67,10 @@ const ClassRecord* Preloader::classInfo() {
             return Value(Preloader::make(args.empty() ? nullptr : args[0].cast<DisplayObject>()));
         };
         r.createEmpty = [] { return Value(Preloader::make()); };
-        r.memberNames = {"loaded", "total", "complete"};
+        r.members = Members<Preloader>()
+                        .field("loaded", &Preloader::loaded)
+                        .field("total", &Preloader::total)
+                        .field("complete", &Preloader::complete);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

@@ -51,11 +51,6 @@ public:
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override;
-
-protected:
-    // loaded, total, complete: read-only.
-    std::optional<Value> readMember(std::string_view name, bool property) override;
 
 private:
     enum class State { Idle, Loading, Complete };

@@ -9,6 +9,7 @@
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -90,30 +91,9 @@ void Window::render() {
     if (native_) native_->render(*stage_);
 }
 
-void Window::listFields(std::vector<std::string>& out) const {
-    for (const char* n : {"stage", "title", "width", "height", "fullscreen", "application"}) out.emplace_back(n);
-    Object::listFields(out);
-}
-
-std::optional<Value> Window::readMember(std::string_view name, bool property) {
-    if (name == "stage") return Value(stage_);
-    if (name == "title") return Value(title_);
-    if (name == "width") return Value(static_cast<std::int32_t>(width_));
-    if (name == "height") return Value(static_cast<std::int32_t>(height_));
-    if (name == "fullscreen") return Value(fullscreen());
-    if (name == "application") {
-        return application_ ? Value(application_->weak_from_this().lock()) : Value();
-    }
+std::optional<Value> Window::readKeyedMember(std::string_view name) {
     if (record_->has(name)) return record_->get(name);
-    return Object::readMember(name, property);
-}
-
-bool Window::writeMember(std::string_view name, const Value& value, bool property) {
-    if (name == "title") {
-        setTitle(value.toText().str());
-        return true;
-    }
-    return Object::writeMember(name, value, property);
+    return std::nullopt;
 }
 
 const ClassRecord* Window::classInfo() {
@@ -121,7 +101,13 @@ const ClassRecord* Window::classInfo() {
         ClassRecord r = recordFor<Window>("Window", nullptr);
         // A window belongs to its application, which alone can open one.
         r.create = [](const std::vector<Value>&) -> Value { fail("A Window is opened by Application.create"); };
-        r.memberNames = {"stage", "title", "width", "height", "fullscreen", "application"};
+        r.members = Members<Window>()
+                        .field("stage", &Window::stage)
+                        .field("title", &Window::title, &Window::setTitle)
+                        .field("width", &Window::width)
+                        .field("height", &Window::height)
+                        .field("fullscreen", &Window::fullscreen)
+                        .field("application", &Window::application);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

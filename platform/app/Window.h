@@ -57,13 +57,10 @@ public:
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override;
 
 protected:
-    // stage, title (writable), width, height, fullscreen, application; any other name of the
-    // window record reads as the record has it.
-    std::optional<Value> readMember(std::string_view name, bool property) override;
-    bool writeMember(std::string_view name, const Value& value, bool property) override;
+    // Any name of the window record that is no field reads as the record has it.
+    std::optional<Value> readKeyedMember(std::string_view name) override;
 
 private:
     friend class Application;

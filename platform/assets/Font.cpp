@@ -2,6 +2,7 @@
 
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -14,19 +15,6 @@ std::shared_ptr<Font> Font::copyOf(const MediaFont& source) {
     return font;
 }
 
-std::optional<Value> Font::readMember(std::string_view name, bool property) {
-    if (property && name == "fontName") return Value(fontName());
-    return MediaFont::readMember(name, property);
-}
-
-bool Font::writeMember(std::string_view name, const Value& value, bool property) {
-    if (property && name == "fontName") {
-        setFontName(value.toText());
-        return true;
-    }
-    return MediaFont::writeMember(name, value, property);
-}
-
 const ClassRecord* Font::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<Font>("display.Font", MediaFont::classInfo());
@@ -37,6 +25,7 @@ const ClassRecord* Font::classInfo() {
             return Value(font);
         };
         r.createEmpty = [] { return Value(std::make_shared<Font>()); };
+        r.members = Members<Font>().property("fontName", &Font::fontName, &Font::setFontName);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

@@ -23,11 +23,6 @@ public:
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
-
-protected:
-    // "fontName", as a property.
-    std::optional<Value> readMember(std::string_view name, bool property) override;
-    bool writeMember(std::string_view name, const Value& value, bool property) override;
 };
 
 using FontPtr = std::shared_ptr<Font>;

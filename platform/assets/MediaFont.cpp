@@ -4,6 +4,7 @@
 #include "platform/assets/SfntNames.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -40,30 +41,6 @@ void MediaFont::copyFontFields(const MediaFont& other) {
     glyphSource_ = other.glyphSource_;
 }
 
-void MediaFont::listFields(std::vector<std::string>& out) const {
-    out.emplace_back("name");
-    out.emplace_back("__fontPath");
-    Object::listFields(out);
-}
-
-std::optional<Value> MediaFont::readMember(std::string_view name, bool property) {
-    if (name == "name") return Value(name_);
-    if (name == "__fontPath") return Value(fontPath_);
-    return Object::readMember(name, property);
-}
-
-bool MediaFont::writeMember(std::string_view name, const Value& value, bool property) {
-    if (name == "name") {
-        name_ = value.toText();
-        return true;
-    }
-    if (name == "__fontPath") {
-        fontPath_ = value.toText();
-        return true;
-    }
-    return Object::writeMember(name, value, property);
-}
-
 const ClassRecord* MediaFont::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<MediaFont>("media.Font", nullptr);
@@ -74,7 +51,9 @@ const ClassRecord* MediaFont::classInfo() {
             return Value(font);
         };
         r.createEmpty = [] { return Value(std::make_shared<MediaFont>()); };
-        r.memberNames = {"name", "__fontPath"};
+        r.members = Members<MediaFont>()
+                        .field("name", &MediaFont::name, &MediaFont::setName)
+                        .field("__fontPath", &MediaFont::fontPath, &MediaFont::setFontPath);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

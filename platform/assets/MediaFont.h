@@ -51,14 +51,10 @@ public:
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override;
 
 protected:
     // Every font field of `other`; the glyph source is shared, not copied.
     void copyFontFields(const MediaFont& other);
-
-    std::optional<Value> readMember(std::string_view name, bool property) override;
-    bool writeMember(std::string_view name, const Value& value, bool property) override;
 
 private:
     Text name_;

@@ -2,10 +2,11 @@
 
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Stage.h"
-#include "platform/events/ArgList.h"
 #include "platform/events/Event.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -133,43 +134,20 @@ DisplayObject* Button::attachedChildAt(std::size_t index) const {
     return nullptr;
 }
 
-void Button::listFields(std::vector<std::string>& out) const {
-    for (const char* n : {"upState", "overState", "downState", "hitTestState"}) out.emplace_back(n);
-    DisplayObject::listFields(out);
-}
-
-std::optional<Value> Button::readMember(std::string_view name, bool property) {
-    if (name == "upState") return std::make_optional<Value>(up_);
-    if (name == "overState") return std::make_optional<Value>(over_);
-    if (name == "downState") return std::make_optional<Value>(down_);
-    if (name == "hitTestState") return std::make_optional<Value>(hit_);
-    return DisplayObject::readMember(name, property);
-}
-
-bool Button::writeMember(std::string_view name, const Value& value, bool property) {
-    if (name == "upState") {
-        setUpState(value.as<DisplayObject>());
-    } else if (name == "overState") {
-        setOverState(value.as<DisplayObject>());
-    } else if (name == "downState") {
-        setDownState(value.as<DisplayObject>());
-    } else if (name == "hitTestState") {
-        setHitTestState(value.as<DisplayObject>());
-    } else {
-        return DisplayObject::writeMember(name, value, property);
-    }
-    return true;
-}
-
 const ClassRecord* Button::classInfo() {
     static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<Button>("SimpleButton", DisplayObject::classInfo());
+        ClassRecord r = recordFor<Button>("Button", DisplayObject::classInfo());
         r.create = [](const std::vector<Value>& a) {
             return Value(Button::make(argAt(a, 0).as<DisplayObject>(), argAt(a, 1).as<DisplayObject>(),
                                       argAt(a, 2).as<DisplayObject>(), argAt(a, 3).as<DisplayObject>()));
         };
         r.createEmpty = [] { return Value(Button::make()); };
-        r.memberNames = {"upState", "overState", "downState", "hitTestState"};
+        // A state written by name that is no display object empties the slot.
+        r.members = Members<Button>()
+                        .field("upState", &Button::upState, &Button::setUpState)
+                        .field("overState", &Button::overState, &Button::setOverState)
+                        .field("downState", &Button::downState, &Button::setDownState)
+                        .field("hitTestState", &Button::hitTestState, &Button::setHitTestState);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

@@ -47,15 +47,10 @@ public:
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override;
 
 protected:
     std::size_t attachedChildCount() const override;
     DisplayObject* attachedChildAt(std::size_t index) const override;
-    // upState, overState, downState, hitTestState.
-    std::optional<Value> readMember(std::string_view name, bool property) override;
-    bool writeMember(std::string_view name, const Value& value, bool property) override;
-
     bool hitTestSubtree(const Matrix& toStage, Point stagePoint) const override;
 
 private:

@@ -3,9 +3,9 @@
 
 namespace tirna {
 
-// Enters DisplayObject, DisplayObjectContainer, Sprite, MovieClip, SimpleButton, TextField,
-// TextFormat, Shape, Bitmap and Stage (and the event classes they build on). Idempotent; each
-// class's classInfo() also registers it (and its superclasses) on first use.
+// Enters DisplayObject, DisplayContainer, Sprite, MovieClip, Button, TextField, TextFormat,
+// Shape, Bitmap and Stage (and the event classes they build on). Idempotent; each class's
+// classInfo() also registers it (and its superclasses) on first use.
 void registerDisplayClasses();
 
 }  // namespace tirna

@@ -8,6 +8,7 @@
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -166,35 +167,16 @@ const std::shared_ptr<DisplayObject>& DisplayContainer::drawnChildAt(std::size_t
     return children_[index];
 }
 
-void DisplayContainer::listFields(std::vector<std::string>& out) const {
-    out.emplace_back("numChildren");
-    out.emplace_back("mouseChildren");
-    DisplayObject::listFields(out);
-}
-
-std::optional<Value> DisplayContainer::readMember(std::string_view name, bool property) {
-    if (name == "numChildren") return std::make_optional<Value>(static_cast<std::int32_t>(numChildren()));
-    if (name == "mouseChildren") return std::make_optional<Value>(mouseChildren_);
-    return DisplayObject::readMember(name, property);
-}
-
-bool DisplayContainer::writeMember(std::string_view name, const Value& value, bool property) {
-    if (name == "mouseChildren") {
-        setMouseChildren(value.toBool());
-        return true;
-    }
-    if (name == "numChildren") return false;
-    return DisplayObject::writeMember(name, value, property);
-}
-
 const ClassRecord* DisplayContainer::classInfo() {
     static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<DisplayContainer>("DisplayObjectContainer", DisplayObject::classInfo());
+        ClassRecord r = recordFor<DisplayContainer>("DisplayContainer", DisplayObject::classInfo());
         r.create = [](const std::vector<Value>&) -> Value {
-            fail("DisplayObjectContainer is abstract: create one of its subclasses");
+            fail("DisplayContainer is abstract: create one of its subclasses");
         };
-        r.createEmpty = []() -> Value { fail("DisplayObjectContainer is abstract: create one of its subclasses"); };
-        r.memberNames = {"numChildren", "mouseChildren"};
+        r.createEmpty = []() -> Value { fail("DisplayContainer is abstract: create one of its subclasses"); };
+        r.members = Members<DisplayContainer>()
+                        .field("numChildren", &DisplayContainer::numChildren)
+                        .field("mouseChildren", &DisplayContainer::mouseChildren, &DisplayContainer::setMouseChildren);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

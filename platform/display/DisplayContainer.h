@@ -54,14 +54,9 @@ public:
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override;
 
 protected:
     DisplayContainer();
-
-    // numChildren (read-only), mouseChildren.
-    std::optional<Value> readMember(std::string_view name, bool property) override;
-    bool writeMember(std::string_view name, const Value& value, bool property) override;
 
 private:
     std::vector<std::shared_ptr<DisplayObject>> children_;

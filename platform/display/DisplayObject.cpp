@@ -7,6 +7,7 @@
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -18,11 +19,6 @@ void setIfChanged(double& slot, double value, Fn&& changed) {
     if (std::isnan(value) || slot == value) return;
     slot = value;
     changed();
-}
-
-Value valueOf(const DisplayObject* object) {
-    if (!object) return Value();
-    return Value(const_cast<DisplayObject*>(object)->weak_from_this().lock());
 }
 
 }  // namespace
@@ -206,68 +202,26 @@ Text DisplayObject::toText() const {
     return Text("[object " + (dot == std::string::npos ? name : name.substr(dot + 1)) + "]");
 }
 
-void DisplayObject::listFields(std::vector<std::string>& out) const {
-    for (const char* n : {"name", "x", "y", "width", "height", "scaleX", "scaleY", "rotation", "alpha", "visible",
-                          "mouseEnabled", "parent", "stage", "root"}) {
-        out.emplace_back(n);
-    }
-    EventDispatcher::listFields(out);
-}
-
-std::optional<Value> DisplayObject::readMember(std::string_view name, bool property) {
-    if (name == "name") return std::make_optional<Value>(name_);
-    if (name == "x") return std::make_optional<Value>(x_);
-    if (name == "y") return std::make_optional<Value>(y_);
-    if (name == "width") return std::make_optional<Value>(width());
-    if (name == "height") return std::make_optional<Value>(height());
-    if (name == "scaleX") return std::make_optional<Value>(scaleX_);
-    if (name == "scaleY") return std::make_optional<Value>(scaleY_);
-    if (name == "rotation") return std::make_optional<Value>(rotation_);
-    if (name == "alpha") return std::make_optional<Value>(alpha_);
-    if (name == "visible") return std::make_optional<Value>(visible_);
-    if (name == "mouseEnabled") return std::make_optional<Value>(mouseEnabled_);
-    if (name == "parent") return valueOf(parent_);
-    if (name == "stage") return valueOf(stage_);
-    if (name == "root") return valueOf(root());
-    return EventDispatcher::readMember(name, property);
-}
-
-bool DisplayObject::writeMember(std::string_view name, const Value& value, bool property) {
-    if (name == "name") {
-        setName(value.toText().str());
-    } else if (name == "x") {
-        setX(value.toDouble());
-    } else if (name == "y") {
-        setY(value.toDouble());
-    } else if (name == "width") {
-        setWidth(value.toDouble());
-    } else if (name == "height") {
-        setHeight(value.toDouble());
-    } else if (name == "scaleX") {
-        setScaleX(value.toDouble());
-    } else if (name == "scaleY") {
-        setScaleY(value.toDouble());
-    } else if (name == "rotation") {
-        setRotation(value.toDouble());
-    } else if (name == "alpha") {
-        setAlpha(value.toDouble());
-    } else if (name == "visible") {
-        setVisible(value.toBool());
-    } else if (name == "mouseEnabled") {
-        setMouseEnabled(value.toBool());
-    } else {
-        return EventDispatcher::writeMember(name, value, property);
-    }
-    return true;
-}
-
 const ClassRecord* DisplayObject::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<DisplayObject>("DisplayObject", EventDispatcher::classInfo());
         r.create = [](const std::vector<Value>&) -> Value { fail("DisplayObject is abstract: create one of its subclasses"); };
         r.createEmpty = []() -> Value { fail("DisplayObject is abstract: create one of its subclasses"); };
-        r.memberNames = {"name", "x", "y", "width", "height", "scaleX", "scaleY", "rotation", "alpha", "visible",
-                         "mouseEnabled", "parent", "stage", "root"};
+        r.members = Members<DisplayObject>()
+                        .field("name", &DisplayObject::name, &DisplayObject::setName)
+                        .field("x", &DisplayObject::x, &DisplayObject::setX)
+                        .field("y", &DisplayObject::y, &DisplayObject::setY)
+                        .field("width", &DisplayObject::width, &DisplayObject::setWidth)
+                        .field("height", &DisplayObject::height, &DisplayObject::setHeight)
+                        .field("scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX)
+                        .field("scaleY", &DisplayObject::scaleY, &DisplayObject::setScaleY)
+                        .field("rotation", &DisplayObject::rotation, &DisplayObject::setRotation)
+                        .field("alpha", &DisplayObject::alpha, &DisplayObject::setAlpha)
+                        .field("visible", &DisplayObject::visible, &DisplayObject::setVisible)
+                        .field("mouseEnabled", &DisplayObject::mouseEnabled, &DisplayObject::setMouseEnabled)
+                        .field("parent", &DisplayObject::parent)
+                        .field("stage", &DisplayObject::stage)
+                        .field("root", &DisplayObject::root);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

@@ -114,7 +114,6 @@ public:
     Text toText() const override;
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override;
 
 protected:
     DisplayObject();
@@ -145,11 +144,6 @@ protected:
     virtual bool hitTestSubtree(const Matrix& toStage, Point stagePoint) const;
     // Does the stage point fall on this object's own content?
     bool hitsContent(const Matrix& toStage, Point stagePoint) const;
-
-    // name, x, y, width, height, scaleX, scaleY, rotation, alpha, visible, mouseEnabled;
-    // parent, stage and root are read-only.
-    std::optional<Value> readMember(std::string_view name, bool property) override;
-    bool writeMember(std::string_view name, const Value& value, bool property) override;
 
 private:
     friend class DisplayContainer;

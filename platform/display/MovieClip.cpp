@@ -5,6 +5,7 @@
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -126,31 +127,15 @@ void MovieClip::applyLayers(int from, int to) {
     }
 }
 
-void MovieClip::listFields(std::vector<std::string>& out) const {
-    out.emplace_back("currentFrame");
-    out.emplace_back("totalFrames");
-    out.emplace_back("isPlaying");
-    Sprite::listFields(out);
-}
-
-std::optional<Value> MovieClip::readMember(std::string_view name, bool property) {
-    if (name == "currentFrame") return std::make_optional<Value>(static_cast<std::int32_t>(currentFrame_));
-    if (name == "totalFrames") return std::make_optional<Value>(static_cast<std::int32_t>(totalFrames_));
-    if (name == "isPlaying") return std::make_optional<Value>(playing_);
-    return Sprite::readMember(name, property);
-}
-
-bool MovieClip::writeMember(std::string_view name, const Value& value, bool property) {
-    if (name == "currentFrame" || name == "totalFrames" || name == "isPlaying") return false;
-    return Sprite::writeMember(name, value, property);
-}
-
 const ClassRecord* MovieClip::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<MovieClip>("MovieClip", Sprite::classInfo());
         r.create = [](const std::vector<Value>&) { return Value(MovieClip::make()); };
         r.createEmpty = [] { return Value(MovieClip::make()); };
-        r.memberNames = {"currentFrame", "totalFrames", "isPlaying"};
+        r.members = Members<MovieClip>()
+                        .field("currentFrame", &MovieClip::currentFrame)
+                        .field("totalFrames", &MovieClip::totalFrames)
+                        .field("isPlaying", &MovieClip::isPlaying);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

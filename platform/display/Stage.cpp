@@ -2,13 +2,13 @@
 
 #include "platform/display/Button.h"
 #include "platform/display/MovieClip.h"
-#include "platform/events/ArgList.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
-#include "platform/runtime/Callable.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -173,35 +173,15 @@ void Stage::takeDirtyRects(std::vector<Rect>& out) {
     std::swap(out, dirtyRects_);
 }
 
-void Stage::listFields(std::vector<std::string>& out) const {
-    out.emplace_back("stageWidth");
-    out.emplace_back("stageHeight");
-    DisplayContainer::listFields(out);
-}
-
-std::optional<Value> Stage::readMember(std::string_view name, bool property) {
-    if (name == "stageWidth") return std::make_optional<Value>(static_cast<std::int32_t>(width_));
-    if (name == "stageHeight") return std::make_optional<Value>(static_cast<std::int32_t>(height_));
-    if (name == "__handleError") {
-        std::weak_ptr<Stage> weak = std::static_pointer_cast<Stage>(sharedDisplayObject());
-        return Value(Callable::of("__handleError", [weak](const Value& failure) {
-            if (auto stage = weak.lock()) stage->handleError(failure);
-        }));
-    }
-    return DisplayContainer::readMember(name, property);
-}
-
-bool Stage::writeMember(std::string_view name, const Value& value, bool property) {
-    if (name == "stageWidth" || name == "stageHeight" || name == "__handleError") return false;
-    return DisplayContainer::writeMember(name, value, property);
-}
-
 const ClassRecord* Stage::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<Stage>("Stage", DisplayContainer::classInfo());
         r.create = [](const std::vector<Value>& a) { return Value(Stage::make(argInt(a, 0, 0), argInt(a, 1, 0))); };
         r.createEmpty = [] { return Value(Stage::make()); };
-        r.memberNames = {"stageWidth", "stageHeight", "__handleError"};
+        r.members = Members<Stage>()
+                        .field("stageWidth", &Stage::stageWidth)
+                        .field("stageHeight", &Stage::stageHeight)
+                        .method("__handleError", &Stage::handleError);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

@@ -92,12 +92,6 @@ public:
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override;
-
-protected:
-    // stageWidth, stageHeight (read-only); "__handleError" reads as a callable of one argument.
-    std::optional<Value> readMember(std::string_view name, bool property) override;
-    bool writeMember(std::string_view name, const Value& value, bool property) override;
 
 private:
     enum class HitKind { None, Target, NeedsAncestor };

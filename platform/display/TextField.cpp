@@ -5,6 +5,7 @@
 
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -77,56 +78,30 @@ void TextField::updateFormat() {
 
 const char* TextField::typeName(TextFieldType type) { return type == TextFieldType::Input ? "input" : "dynamic"; }
 
-void TextField::listFields(std::vector<std::string>& out) const {
-    for (const char* n : {"text", "type", "wordWrap", "multiline", "selectable", "boxWidth", "boxHeight",
-                          "defaultTextFormat"}) {
-        out.emplace_back(n);
-    }
-    DisplayObject::listFields(out);
-}
-
-std::optional<Value> TextField::readMember(std::string_view name, bool property) {
-    if (name == "text") return std::make_optional<Value>(text_);
-    if (name == "type") return std::make_optional<Value>(typeName(type_));
-    if (name == "wordWrap") return std::make_optional<Value>(wordWrap_);
-    if (name == "multiline") return std::make_optional<Value>(multiline_);
-    if (name == "selectable") return std::make_optional<Value>(selectable_);
-    if (name == "boxWidth") return std::make_optional<Value>(boxWidth_);
-    if (name == "boxHeight") return std::make_optional<Value>(boxHeight_);
-    if (name == "defaultTextFormat") return std::make_optional<Value>(std::make_shared<TextFormat>(defaultFormat_));
-    return DisplayObject::readMember(name, property);
-}
-
-bool TextField::writeMember(std::string_view name, const Value& value, bool property) {
-    if (name == "text") {
-        setText(value.toText());
-    } else if (name == "type") {
-        setType(value.toText().str() == "input" ? TextFieldType::Input : TextFieldType::Dynamic);
-    } else if (name == "wordWrap") {
-        setWordWrap(value.toBool());
-    } else if (name == "multiline") {
-        setMultiline(value.toBool());
-    } else if (name == "selectable") {
-        setSelectable(value.toBool());
-    } else if (name == "boxWidth") {
-        setBoxWidth(value.toDouble());
-    } else if (name == "boxHeight") {
-        setBoxHeight(value.toDouble());
-    } else if (name == "defaultTextFormat") {
-        if (auto format = value.as<TextFormat>()) setDefaultTextFormat(*format);
-    } else {
-        return DisplayObject::writeMember(name, value, property);
-    }
-    return true;
-}
-
 const ClassRecord* TextField::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<TextField>("TextField", DisplayObject::classInfo());
         r.create = [](const std::vector<Value>&) { return Value(TextField::make()); };
         r.createEmpty = [] { return Value(TextField::make()); };
-        r.memberNames = {"text", "type", "wordWrap", "multiline", "selectable", "boxWidth", "boxHeight",
-                         "defaultTextFormat"};
+        // "type" is "dynamic" or "input"; "defaultTextFormat" reads as a copy, and writing a
+        // TextFormat replaces the default (any other value is ignored).
+        r.members =
+            Members<TextField>()
+                .field("text", &TextField::text, &TextField::setText)
+                .field("type", [](const TextField& f) { return typeName(f.type()); },
+                       [](TextField& f, const Value& v) {
+                           f.setType(v.toText().str() == "input" ? TextFieldType::Input : TextFieldType::Dynamic);
+                       })
+                .field("wordWrap", &TextField::wordWrap, &TextField::setWordWrap)
+                .field("multiline", &TextField::multiline, &TextField::setMultiline)
+                .field("selectable", &TextField::selectable, &TextField::setSelectable)
+                .field("boxWidth", &TextField::boxWidth, &TextField::setBoxWidth)
+                .field("boxHeight", &TextField::boxHeight, &TextField::setBoxHeight)
+                .field("defaultTextFormat",
+                       [](const TextField& f) { return std::make_shared<TextFormat>(f.defaultTextFormat()); },
+                       [](TextField& f, const Value& v) {
+                           if (auto format = v.as<TextFormat>()) f.setDefaultTextFormat(*format);
+                       });
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

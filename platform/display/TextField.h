@@ -52,13 +52,6 @@ public:
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override;
-
-protected:
-    // text, type ("dynamic"/"input"), wordWrap, multiline, selectable, boxWidth, boxHeight,
-    // defaultTextFormat (a copy on read; writing a TextFormat replaces the default).
-    std::optional<Value> readMember(std::string_view name, bool property) override;
-    bool writeMember(std::string_view name, const Value& value, bool property) override;
 
 private:
     void updateFormat();

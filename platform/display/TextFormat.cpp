@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "platform/display/DisplayObject.h"
-#include "platform/events/ArgList.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -74,44 +75,6 @@ const char* TextFormat::alignName(TextAlign align) {
     return "left";
 }
 
-void TextFormat::listFields(std::vector<std::string>& out) const {
-    for (const char* n : {"font", "size", "color", "align", "bold", "italic", "leading"}) out.emplace_back(n);
-    Object::listFields(out);
-}
-
-std::optional<Value> TextFormat::readMember(std::string_view name, bool property) {
-    if (name == "font") return font ? Value(*font) : Value();
-    if (name == "size") return size ? Value(*size) : Value();
-    if (name == "color") return color ? Value(static_cast<std::int32_t>(*color)) : Value();
-    if (name == "align") return align ? Value(alignName(*align)) : Value();
-    if (name == "bold") return bold ? Value(*bold) : Value();
-    if (name == "italic") return italic ? Value(*italic) : Value();
-    if (name == "leading") return leading ? Value(*leading) : Value();
-    return Object::readMember(name, property);
-}
-
-bool TextFormat::writeMember(std::string_view name, const Value& value, bool property) {
-    const bool unset = value.isNull();
-    if (name == "font") {
-        font = unset ? std::nullopt : std::optional<std::string>(value.toText().str());
-    } else if (name == "size") {
-        size = unset ? std::nullopt : std::optional<double>(value.toDouble());
-    } else if (name == "color") {
-        color = unset ? std::nullopt : std::optional<std::uint32_t>(colorFrom(value));
-    } else if (name == "align") {
-        align = unset ? std::nullopt : alignFromName(value.toText().str());
-    } else if (name == "bold") {
-        bold = unset ? std::nullopt : std::optional<bool>(value.toBool());
-    } else if (name == "italic") {
-        italic = unset ? std::nullopt : std::optional<bool>(value.toBool());
-    } else if (name == "leading") {
-        leading = unset ? std::nullopt : std::optional<double>(value.toDouble());
-    } else {
-        return Object::writeMember(name, value, property);
-    }
-    return true;
-}
-
 const ClassRecord* TextFormat::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<TextFormat>("TextFormat", nullptr);
@@ -128,7 +91,25 @@ const ClassRecord* TextFormat::classInfo() {
             return Value(f);
         };
         r.createEmpty = [] { return Value(TextFormat::make()); };
-        r.memberNames = {"font", "size", "color", "align", "bold", "italic", "leading"};
+        // Null reads an unset attribute, and writing null unsets it.
+        r.members = Members<TextFormat>()
+                        .variable("font", &TextFormat::font)
+                        .variable("size", &TextFormat::size)
+                        .field("color",
+                               [](const TextFormat& f) {
+                                   return f.color ? Value(static_cast<std::int32_t>(*f.color)) : Value();
+                               },
+                               [](TextFormat& f, const Value& v) {
+                                   f.color = v.isNull() ? std::nullopt : std::optional<std::uint32_t>(colorFrom(v));
+                               })
+                        .field("align",
+                               [](const TextFormat& f) { return f.align ? Value(alignName(*f.align)) : Value(); },
+                               [](TextFormat& f, const Value& v) {
+                                   f.align = v.isNull() ? std::nullopt : alignFromName(v.toText().str());
+                               })
+                        .variable("bold", &TextFormat::bold)
+                        .variable("italic", &TextFormat::italic)
+                        .variable("leading", &TextFormat::leading);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

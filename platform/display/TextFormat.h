@@ -41,13 +41,6 @@ public:
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override;
-
-protected:
-    // font, size, color, align, bold, italic, leading; null reads an unset attribute and
-    // writing null unsets it.
-    std::optional<Value> readMember(std::string_view name, bool property) override;
-    bool writeMember(std::string_view name, const Value& value, bool property) override;
 };
 
 using TextFormatPtr = std::shared_ptr<TextFormat>;

@@ -1,9 +1,10 @@
 #include "platform/events/Event.h"
 
-#include "platform/events/ArgList.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -43,26 +44,6 @@ Text Event::toText() const {
 
 void Event::appendTextFields(std::string&) const {}
 
-void Event::listFields(std::vector<std::string>& out) const {
-    for (const char* n : {"type", "bubbles", "cancelable", "target", "currentTarget", "eventPhase"}) out.emplace_back(n);
-    Object::listFields(out);
-}
-
-std::optional<Value> Event::readMember(std::string_view name, bool property) {
-    if (name == "type") return std::make_optional<Value>(type_);
-    if (name == "bubbles") return std::make_optional<Value>(bubbles_);
-    if (name == "cancelable") return std::make_optional<Value>(cancelable_);
-    if (name == "target") return std::make_optional<Value>(target_);
-    if (name == "currentTarget") return std::make_optional<Value>(currentTarget_);
-    if (name == "eventPhase") return std::make_optional<Value>(static_cast<std::int32_t>(phase_));
-    return Object::readMember(name, property);
-}
-
-bool Event::writeMember(std::string_view name, const Value& value, bool property) {
-    // Every field of an event is read-only.
-    return Object::writeMember(name, value, property);
-}
-
 const ClassRecord* Event::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<Event>("Event", nullptr);
@@ -70,7 +51,14 @@ const ClassRecord* Event::classInfo() {
             return Value(Event::make(argString(a, 0), argBool(a, 1, false), argBool(a, 2, false)));
         };
         r.createEmpty = [] { return Value(Event::make("")); };
-        r.memberNames = {"type", "bubbles", "cancelable", "target", "currentTarget", "eventPhase"};
+        // Every field of an event is read-only.
+        r.members = Members<Event>()
+                        .field("type", &Event::type)
+                        .field("bubbles", &Event::bubbles)
+                        .field("cancelable", &Event::cancelable)
+                        .field("target", &Event::target)
+                        .field("currentTarget", &Event::currentTarget)
+                        .field("eventPhase", [](const Event& e) { return static_cast<std::int32_t>(e.eventPhase()); });
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

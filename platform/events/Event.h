@@ -59,13 +59,10 @@ public:
     const ClassRecord* classRecord() const override { return classInfo(); }
     // [Event type="resize" bubbles=false cancelable=false]; subclasses append their own fields.
     Text toText() const override;
-    void listFields(std::vector<std::string>& out) const override;
 
 protected:
     // Appends " name=value" pairs of a subclass to the text form.
     virtual void appendTextFields(std::string& out) const;
-    std::optional<Value> readMember(std::string_view name, bool property) override;
-    bool writeMember(std::string_view name, const Value& value, bool property) override;
 
 private:
     friend class EventDispatcher;

@@ -1,8 +1,9 @@
 #include "platform/events/FullScreenEvent.h"
 
-#include "platform/events/ArgList.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -21,18 +22,6 @@ void FullScreenEvent::appendTextFields(std::string& out) const {
            " interactive=" + (interactive_ ? "true" : "false");
 }
 
-void FullScreenEvent::listFields(std::vector<std::string>& out) const {
-    out.emplace_back("fullScreen");
-    out.emplace_back("interactive");
-    Event::listFields(out);
-}
-
-std::optional<Value> FullScreenEvent::readMember(std::string_view name, bool property) {
-    if (name == "fullScreen") return std::make_optional<Value>(fullScreen_);
-    if (name == "interactive") return std::make_optional<Value>(interactive_);
-    return Event::readMember(name, property);
-}
-
 const ClassRecord* FullScreenEvent::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<FullScreenEvent>("FullScreenEvent", Event::classInfo());
@@ -41,7 +30,9 @@ const ClassRecord* FullScreenEvent::classInfo() {
                                                argBool(a, 3, false), argBool(a, 4, false)));
         };
         r.createEmpty = [] { return Value(FullScreenEvent::make("")); };
-        r.memberNames = {"fullScreen", "interactive"};
+        r.members = Members<FullScreenEvent>()
+                        .field("fullScreen", &FullScreenEvent::fullScreen)
+                        .field("interactive", &FullScreenEvent::interactive);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

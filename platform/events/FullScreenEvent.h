@@ -18,11 +18,9 @@ public:
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override;
 
 protected:
     void appendTextFields(std::string& out) const override;
-    std::optional<Value> readMember(std::string_view name, bool property) override;
 
 private:
     bool fullScreen_;

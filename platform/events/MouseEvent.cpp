@@ -1,8 +1,9 @@
 #include "platform/events/MouseEvent.h"
 
-#include "platform/events/ArgList.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -22,19 +23,6 @@ void MouseEvent::appendTextFields(std::string& out) const {
            " stageY=" + formatDouble(stageY_);
 }
 
-void MouseEvent::listFields(std::vector<std::string>& out) const {
-    for (const char* n : {"localX", "localY", "stageX", "stageY"}) out.emplace_back(n);
-    Event::listFields(out);
-}
-
-std::optional<Value> MouseEvent::readMember(std::string_view name, bool property) {
-    if (name == "localX") return std::make_optional<Value>(localX_);
-    if (name == "localY") return std::make_optional<Value>(localY_);
-    if (name == "stageX") return std::make_optional<Value>(stageX_);
-    if (name == "stageY") return std::make_optional<Value>(stageY_);
-    return Event::readMember(name, property);
-}
-
 const ClassRecord* MouseEvent::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<MouseEvent>("MouseEvent", Event::classInfo());
@@ -44,7 +32,11 @@ const ClassRecord* MouseEvent::classInfo() {
                                           argDouble(a, 6, 0)));
         };
         r.createEmpty = [] { return Value(MouseEvent::make("")); };
-        r.memberNames = {"localX", "localY", "stageX", "stageY"};
+        r.members = Members<MouseEvent>()
+                        .field("localX", &MouseEvent::localX)
+                        .field("localY", &MouseEvent::localY)
+                        .field("stageX", &MouseEvent::stageX)
+                        .field("stageY", &MouseEvent::stageY);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

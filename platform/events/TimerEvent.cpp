@@ -1,6 +1,6 @@
 #include "platform/events/TimerEvent.h"
 
-#include "platform/events/ArgList.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 

@@ -1,8 +1,9 @@
 #include "platform/events/UncaughtErrorEvent.h"
 
-#include "platform/events/ArgList.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -18,16 +19,6 @@ std::shared_ptr<UncaughtErrorEvent> UncaughtErrorEvent::make(std::string type, b
 
 void UncaughtErrorEvent::appendTextFields(std::string& out) const { out += " error=" + error_.textForm().str(); }
 
-void UncaughtErrorEvent::listFields(std::vector<std::string>& out) const {
-    out.emplace_back("error");
-    Event::listFields(out);
-}
-
-std::optional<Value> UncaughtErrorEvent::readMember(std::string_view name, bool property) {
-    if (name == "error") return error_;
-    return Event::readMember(name, property);
-}
-
 const ClassRecord* UncaughtErrorEvent::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<UncaughtErrorEvent>("UncaughtErrorEvent", Event::classInfo());
@@ -36,7 +27,7 @@ const ClassRecord* UncaughtErrorEvent::classInfo() {
                                                   argBool(a, 1, true), argBool(a, 2, true), argAt(a, 3)));
         };
         r.createEmpty = [] { return Value(UncaughtErrorEvent::make()); };
-        r.memberNames = {"error"};
+        r.members = Members<UncaughtErrorEvent>().field("error", &UncaughtErrorEvent::error);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

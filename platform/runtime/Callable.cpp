@@ -16,6 +16,15 @@ std::shared_ptr<Callable> Callable::of(std::string name, std::function<void(cons
     });
 }
 
+std::shared_ptr<Callable> Callable::bound(std::weak_ptr<Object> self, std::string name, int arity, BoundBody body) {
+    auto c = make(std::move(name), arity, [self, body = std::move(body)](const std::vector<Value>& args) {
+        auto object = self.lock();
+        return object ? body(*object, args) : Value();
+    });
+    c->bound_ = std::move(self);
+    return c;
+}
+
 Value Callable::call(const std::vector<Value>& args) const { return body_ ? body_(args) : Value(); }
 
 Value Callable::call() const { return call(std::vector<Value>{}); }

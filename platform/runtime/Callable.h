@@ -28,27 +28,25 @@ public:
     // A closure of one argument.
     static std::shared_ptr<Callable> of(std::string name, std::function<void(const Value&)> fn);
 
+    // A body called with `self` for as long as `self` lives, which is held weakly.
+    using BoundBody = std::function<Value(Object& self, const std::vector<Value>& args)>;
+    static std::shared_ptr<Callable> bound(std::weak_ptr<Object> self, std::string name, int arity, BoundBody body);
+
     // A member function bound to `self`, which is held weakly.
     template <class T>
     static std::shared_ptr<Callable> bind(const std::shared_ptr<T>& self, std::string method, void (T::*fn)()) {
-        std::weak_ptr<T> weak = self;
-        auto c = make(std::move(method), 0, [weak, fn](const std::vector<Value>&) {
-            if (auto s = weak.lock()) ((*s).*fn)();
+        return bound(self, std::move(method), 0, [fn](Object& o, const std::vector<Value>&) {
+            (static_cast<T&>(o).*fn)();
             return Value();
         });
-        c->bound_ = self;
-        return c;
     }
     template <class T, class Arg>
     static std::shared_ptr<Callable> bind(const std::shared_ptr<T>& self, std::string method,
                                           void (T::*fn)(Arg), std::function<Arg(const Value&)> convert) {
-        std::weak_ptr<T> weak = self;
-        auto c = make(std::move(method), 1, [weak, fn, convert](const std::vector<Value>& args) {
-            if (auto s = weak.lock()) ((*s).*fn)(convert(args.empty() ? Value() : args[0]));
+        return bound(self, std::move(method), 1, [fn, convert](Object& o, const std::vector<Value>& args) {
+            (static_cast<T&>(o).*fn)(convert(args.empty() ? Value() : args[0]));
             return Value();
         });
-        c->bound_ = self;
-        return c;
     }
 
     const std::string& name() const { return name_; }

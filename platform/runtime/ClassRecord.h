@@ -1,6 +1,7 @@
 #pragma once
 // The record of a class in the class registry: what lets any class be found, created and
-// tested by name.
+// tested by name, and its member table, which by-name access to its objects walks from the
+// object's own record up through the superclasses.
 
 #include <functional>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/MemberTable.h"
 #include "platform/runtime/Value.h"
 
 namespace tirna {
@@ -21,7 +23,8 @@ public:
     // Construction without running the constructor.
     std::function<Value()> createEmpty;
     std::vector<std::string> staticNames;
-    std::vector<std::string> memberNames;
+    // The class's own members; those of the superclasses stay in their records.
+    MemberTable members;
     // By-name static access; nullopt / false report that no such static exists.
     std::function<std::optional<Value>(std::string_view name)> getStatic;
     std::function<bool(std::string_view name, const Value& value)> setStatic;
@@ -31,6 +34,8 @@ public:
     std::optional<Value> readStatic(std::string_view n) const { return getStatic ? getStatic(n) : std::nullopt; }
     bool writeStatic(std::string_view n, const Value& v) const { return setStatic ? setStatic(n, v) : false; }
     bool test(const Value& v) const { return isInstance ? isInstance(v) : false; }
+    // The class's own fields, then its own methods, each in declaration order.
+    std::vector<std::string> memberNames() const { return members.memberNames(); }
     // This class or one of its ancestors is `other`.
     bool extends(const ClassRecord& other) const;
 };

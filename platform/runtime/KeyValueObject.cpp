@@ -39,18 +39,18 @@ std::vector<std::string> KeyValueObject::keys() const {
     return out;
 }
 
-void KeyValueObject::listFields(std::vector<std::string>& out) const {
-    for (const auto& e : entries_) out.push_back(e.first);
-}
-
-std::optional<Value> KeyValueObject::readMember(std::string_view name, bool) {
+std::optional<Value> KeyValueObject::readKeyedMember(std::string_view name) {
     if (!has(name)) return std::nullopt;
     return get(name);
 }
 
-bool KeyValueObject::writeMember(std::string_view name, const Value& value, bool) {
+bool KeyValueObject::writeKeyedMember(std::string_view name, const Value& value) {
     set(name, value);
     return true;
+}
+
+void KeyValueObject::listKeyedFields(std::vector<std::string>& out) const {
+    for (const auto& e : entries_) out.push_back(e.first);
 }
 
 }  // namespace tirna

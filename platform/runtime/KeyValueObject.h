@@ -27,11 +27,12 @@ public:
 
     std::string className() const override { return "Object"; }
     Text toText() const override { return Text("[object Object]"); }
-    void listFields(std::vector<std::string>& out) const override;
 
 protected:
-    std::optional<Value> readMember(std::string_view name, bool property) override;
-    bool writeMember(std::string_view name, const Value& value, bool property) override;
+    // By name, the keys are the fields, and a write to any name sets that key.
+    std::optional<Value> readKeyedMember(std::string_view name) override;
+    bool writeKeyedMember(std::string_view name, const Value& value) override;
+    void listKeyedFields(std::vector<std::string>& out) const override;
 
 private:
     std::vector<std::pair<std::string, Value>> entries_;

@@ -1,5 +1,14 @@
 #pragma once
 // Root of every object the runtime can hold in a dynamic value.
+//
+// By-name access walks the member tables of the object's class record chain (ClassRecord::
+// members, declared once per class with Members<T>); no class answers names by hand.
+//
+// Decisions:
+// - A write to a read-only field or to a method's name is left to the superclasses, so it fails
+//   with "Invalid field:" + name unless one of them declares that name writable.
+// - Names that are data rather than declarations (a key-value object's keys, a window record's
+//   attributes) are answered after every table, through the keyed-member hooks.
 
 #include <cstdint>
 #include <memory>
@@ -31,19 +40,28 @@ public:
     // The object's own integer conversion.
     virtual std::int32_t toInt() const { return 0; }
 
-    // By-name access. `property` asks for property accessors to be used.
-    // Reading a name nobody knows gives null.
+    // By-name access, answered by the member tables of the object's class record and of its
+    // superclasses, most derived first, then by the keyed members. `property` asks for property
+    // accessors to be used. Reading a name nobody knows gives null; reading a method gives a new
+    // callable bound weakly to this object.
     Value getMember(std::string_view name, bool property = true);
-    // Writes a field and gives back the value as passed; throws "Invalid field:" + name when
-    // no class of the object accepts the name.
+    // Writes a field and gives back the value as passed. A read-only field or a method leaves
+    // the name to the superclasses; throws "Invalid field:" + name when nobody accepts it.
     Value setMember(std::string_view name, const Value& value, bool property = true);
-    // Appends the field names, the most derived class first.
-    virtual void listFields(std::vector<std::string>& out) const;
+    // Appends the field names, the most derived class first, then the keyed ones.
+    void listFields(std::vector<std::string>& out) const;
 
 protected:
-    // Overrides answer their own names and pass any other to the base class.
-    virtual std::optional<Value> readMember(std::string_view name, bool property);
-    virtual bool writeMember(std::string_view name, const Value& value, bool property);
+    // Members whose names are data rather than declarations (the keys of a key-value object),
+    // asked after every member table.
+    virtual std::optional<Value> readKeyedMember(std::string_view name);
+    virtual bool writeKeyedMember(std::string_view name, const Value& value);
+    virtual void listKeyedFields(std::vector<std::string>& out) const;
+
+private:
+    // The member table of each record in the chain that declares members for this object.
+    template <class Visit>
+    void forEachTable(Visit&& visit) const;
 };
 
 using ObjectPtr = std::shared_ptr<Object>;

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/events/ArgList.h"
 #include "platform/events/TimerEvent.h"
+#include "platform/runtime/ArgList.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Members.h"
 #include "platform/timer/TimerScheduler.h"
 
 namespace tirna {
@@ -88,37 +89,16 @@ void Timer::fire(double now) {
     if (complete) dispatchEvent(TimerEvent::make(TimerEvent::TIMER_COMPLETE));
 }
 
-void Timer::listFields(std::vector<std::string>& out) const {
-    for (const char* n : {"delay", "repeatCount", "running", "currentCount"}) out.emplace_back(n);
-    EventDispatcher::listFields(out);
-}
-
-std::optional<Value> Timer::readMember(std::string_view name, bool property) {
-    if (name == "delay") return std::make_optional<Value>(delay_);
-    if (name == "repeatCount") return std::make_optional<Value>(static_cast<std::int32_t>(repeatCount_));
-    if (name == "running") return std::make_optional<Value>(running_);
-    if (name == "currentCount") return std::make_optional<Value>(static_cast<std::int32_t>(currentCount_));
-    return EventDispatcher::readMember(name, property);
-}
-
-bool Timer::writeMember(std::string_view name, const Value& value, bool property) {
-    if (name == "delay") {
-        setDelay(value.toDouble());
-        return true;
-    }
-    if (name == "repeatCount") {
-        setRepeatCount(value.toInt());
-        return true;
-    }
-    return EventDispatcher::writeMember(name, value, property);
-}
-
 const ClassRecord* Timer::classInfo() {
     static const ClassRecord* record = [] {
         ClassRecord r = recordFor<Timer>("Timer", EventDispatcher::classInfo());
         r.create = [](const std::vector<Value>& a) { return Value(Timer::make(argDouble(a, 0, 0), argInt(a, 1, 0))); };
         r.createEmpty = [] { return Value(Timer::make(0)); };
-        r.memberNames = {"delay", "repeatCount", "running", "currentCount"};
+        r.members = Members<Timer>()
+                        .field("delay", &Timer::delay, &Timer::setDelay)
+                        .field("repeatCount", &Timer::repeatCount, &Timer::setRepeatCount)
+                        .field("running", &Timer::running)
+                        .field("currentCount", &Timer::currentCount);
         return ClassRegistry::global().add(std::move(r));
     }();
     return record;

@@ -38,7 +38,7 @@ TEST_F(ApplicationMainRecord, RegisteredWithItsStaticsAndNothingElse) {
     EXPECT_EQ(record, ApplicationMain::classInfo());
     EXPECT_EQ(record->superclass, nullptr);
     EXPECT_EQ(record->staticNames, (std::vector<std::string>{"main", "create", "start"}));
-    EXPECT_TRUE(record->memberNames.empty());
+    EXPECT_TRUE(record->memberNames().empty());
 
     struct Entry {
         const char* name;

@@ -51,7 +51,7 @@ TEST_F(FontAssetsTest, ConstructionByNameGivesTheTablesNameAndPathWithoutAFontFi
         ASSERT_TRUE(record);
         EXPECT_EQ(record->superclass, c.display ? Font::classInfo() : MediaFont::classInfo());
         EXPECT_TRUE(record->staticNames.empty());
-        EXPECT_TRUE(record->memberNames.empty());
+        EXPECT_TRUE(record->memberNames().empty());
         EXPECT_FALSE(record->readStatic("name"));
         EXPECT_FALSE(record->writeStatic("name", Value("x")));
 

@@ -162,7 +162,7 @@ TEST_F(ManifestResourcesTest, ClassRecordAndByNameAccess) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->superclass, nullptr);
     EXPECT_EQ(record->staticNames, (std::vector<std::string>{"preloadLibraries", "preloadLibraryNames", "init"}));
-    EXPECT_TRUE(record->memberNames.empty());
+    EXPECT_TRUE(record->memberNames().empty());
 
     // "init" calls init with its argument.
     auto init = record->readStatic("init");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,12 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 namespace {
@@ -24,29 +27,12 @@ public:
     static const ClassRecord* classInfo() {
         static const ClassRecord* record = [] {
             ClassRecord r = recordFor<Scene>("app.Scene", Sprite::classInfo());
-            r.memberNames = {"myWidth"};
+            r.members = Members<Scene>().variable("myWidth", &Scene::myWidth);
             return ClassRegistry::global().add(std::move(r));
         }();
         return record;
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override {
-        out.emplace_back("myWidth");
-        Sprite::listFields(out);
-    }
-
-protected:
-    std::optional<Value> readMember(std::string_view name, bool property) override {
-        if (name == "myWidth") return std::make_optional<Value>(myWidth);
-        return Sprite::readMember(name, property);
-    }
-    bool writeMember(std::string_view name, const Value& value, bool property) override {
-        if (name == "myWidth") {
-            myWidth = value.toInt();
-            return true;
-        }
-        return Sprite::writeMember(name, value, property);
-    }
 };
 
 TEST(DisplayClasses, RegistryHoldsTheChainOfRecords) {
@@ -55,22 +41,22 @@ TEST(DisplayClasses, RegistryHoldsTheChainOfRecords) {
     auto& reg = ClassRegistry::global();
     std::vector<std::string> chain;
     for (const ClassRecord* r = reg.find("MovieClip"); r; r = r->superclass) chain.push_back(r->name);
-    EXPECT_EQ(chain, (std::vector<std::string>{"MovieClip", "Sprite", "DisplayObjectContainer", "DisplayObject",
+    EXPECT_EQ(chain, (std::vector<std::string>{"MovieClip", "Sprite", "DisplayContainer", "DisplayObject",
                                                "EventDispatcher"}));
-    for (const char* name : {"SimpleButton", "TextField", "TextFormat", "Shape", "Bitmap", "Stage"}) {
+    for (const char* name : {"Button", "TextField", "TextFormat", "Shape", "Bitmap", "Stage"}) {
         EXPECT_NE(reg.find(name), nullptr) << name;
     }
 
     Value clip = reg.create("MovieClip", {});
     ASSERT_TRUE(clip.as<MovieClip>());
     EXPECT_EQ(clip.as<MovieClip>()->totalFrames(), 1);
-    EXPECT_TRUE(reg.isInstance(clip, "DisplayObjectContainer"));
-    EXPECT_FALSE(reg.isInstance(Value(Shape::make()), "DisplayObjectContainer"));
-    EXPECT_FALSE(reg.isInstance(Value(Button::make()), "DisplayObjectContainer"));
+    EXPECT_TRUE(reg.isInstance(clip, "DisplayContainer"));
+    EXPECT_FALSE(reg.isInstance(Value(Shape::make()), "DisplayContainer"));
+    EXPECT_FALSE(reg.isInstance(Value(Button::make()), "DisplayContainer"));
     EXPECT_THROW(reg.create("DisplayObject", {}), Failure);
 
     auto up = Shape::make();
-    Value button = reg.create("SimpleButton", {Value(up), Value(), Value(), Value()});
+    Value button = reg.create("Button", {Value(up), Value(), Value(), Value()});
     EXPECT_EQ(button.as<Button>()->upState(), up);
     Value format = reg.create("TextFormat", {Value("Mushin"), Value(20)});
     EXPECT_EQ(format.as<TextFormat>()->font, "Mushin");
@@ -107,6 +93,16 @@ TEST(DisplayClasses, ByNameAccessThroughAProgramSubclass) {
     EXPECT_EQ(fields[0], "myWidth");
     EXPECT_EQ(fields[1], "numChildren");
     EXPECT_EQ(fields[3], "name");
+}
+
+TEST(DisplayClasses, StageHandlerIsAMethodNotAField) {
+    EXPECT_EQ(Stage::classInfo()->memberNames(),
+              (std::vector<std::string>{"stageWidth", "stageHeight", "__handleError"}));
+    std::vector<std::string> fields;
+    Stage::make()->listFields(fields);
+    ASSERT_GE(fields.size(), 3u);
+    EXPECT_EQ(fields[2], "numChildren");
+    EXPECT_EQ(std::count(fields.begin(), fields.end(), "__handleError"), 0);
 }
 
 TEST(DisplayClasses, MembersOfTheOtherClasses) {

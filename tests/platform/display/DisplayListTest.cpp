@@ -320,7 +320,7 @@ TEST(DisplayList, TextFormatsMergeFieldOverDefault) {
 
 TEST(DisplayList, TextFormIsTheShortClassName) {
     EXPECT_EQ(Sprite::make()->toText().str(), "[object Sprite]");
-    EXPECT_EQ(Button::make()->toText().str(), "[object SimpleButton]");
+    EXPECT_EQ(Button::make()->toText().str(), "[object Button]");
     EXPECT_EQ(Value(MovieClip::make()).toText().str(), "[object MovieClip]");
 }
 

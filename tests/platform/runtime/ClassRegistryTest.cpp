@@ -3,6 +3,7 @@
 #include "platform/runtime/Callable.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Members.h"
 
 namespace tirna {
 namespace {
@@ -18,28 +19,14 @@ public:
                 return Value(a);
             };
             c.createEmpty = [] { return Value(std::make_shared<Animal>()); };
-            c.memberNames = {"legs"};
+            c.members = Members<Animal>().variable("legs", &Animal::legs);
             return ClassRegistry::global().add(std::move(c));
         }();
         return r;
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
-    void listFields(std::vector<std::string>& out) const override { out.push_back("legs"); }
 
     std::int32_t legs = 0;
-
-protected:
-    std::optional<Value> readMember(std::string_view name, bool property) override {
-        if (name == "legs") return Value(legs);
-        return Object::readMember(name, property);
-    }
-    bool writeMember(std::string_view name, const Value& value, bool property) override {
-        if (name == "legs") {
-            legs = value.toInt();
-            return true;
-        }
-        return Object::writeMember(name, value, property);
-    }
 };
 
 class Bird : public Animal {
