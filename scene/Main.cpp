@@ -13,7 +13,6 @@
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/KeyValueObject.h"
 #include "platform/timer/Timer.h"
-#include "scene/BoundHandler.h"
 #include "scene/FireworkScripts.h"
 #include "scene/SceneLog.h"
 #include "scene/ScenePart.h"
@@ -67,6 +66,8 @@ std::shared_ptr<Main> Main::constructWithArguments(const std::vector<Value>&) {
 
 std::shared_ptr<Main> Main::self() { return std::static_pointer_cast<Main>(shared_from_this()); }
 
+CallablePtr Main::boundMethod(std::string_view name) { return getMember(name).as<Callable>(); }
+
 bool Main::canCast(const Value& value) { return value.as<Main>() != nullptr; }
 
 std::shared_ptr<TextField> Main::castToTextField(const Value& value) { return value.cast<TextField>(); }
@@ -86,7 +87,7 @@ void Main::new_() {
     FireMax = 1;
     // The sprite part was set up by object construction; the container and stage stay.
     stage()->window()->setTitle(kTitle);
-    addEventListener(MouseEvent::CLICK, boundHandler(self(), "onStageClick", &Main::onStageClick));
+    addEventListener(MouseEvent::CLICK, boundMethod("onStageClick"));
 
     sys("MBack");
     myStage = take("MBack");
@@ -123,11 +124,12 @@ void Main::new_() {
     addChild(myStage_P);
     resize();
 
+    // The stage's listener holds the scene itself; it ignores its argument.
     auto scene = self();
     stage()->addEventListener(Event::RESIZE, Callable::of("onStageResize", [scene](const Value&) { scene->resize(); }));
 
     StageTimer = Timer::make(kTimerDelay, 0);
-    StageTimer->addEventListener(TimerEvent::TIMER, boundHandler(scene, "onTimer", &Main::onTimer));
+    StageTimer->addEventListener(TimerEvent::TIMER, boundMethod("onTimer"));
     clearText();
 }
 
@@ -159,9 +161,8 @@ void Main::buildBubble() {
     setUpTextField(*SerifTxtBox, bubbleFormat);
 
     sys(Text("SerifBox.totalframes = " + std::to_string(SerifBox->totalFrames())));
-    auto scene = self();
-    SerifBox->addFrameScript(kSerifStopIndex, Callable::bind(scene, "SerifStop", &Main::SerifStop));
-    SerifBox->addFrameScript(SerifBox->totalFrames() - 1, Callable::bind(scene, "SerifHide", &Main::SerifHide));
+    SerifBox->addFrameScript(kSerifStopIndex, boundMethod("SerifStop"));
+    SerifBox->addFrameScript(SerifBox->totalFrames() - 1, boundMethod("SerifHide"));
     addChild(SerifBox);
 }
 
@@ -189,7 +190,6 @@ void Main::loadTextTable() {
 void Main::buildButtons() {
     sys("Button Add");
     buttonBox = MovieClip::make();
-    auto scene = self();
     auto table = eveList.as<KeyValueObject>();
     double offset = kButtonGap;
     int counter = 0;
@@ -209,7 +209,7 @@ void Main::buildButtons() {
         hit->setY(0);
         button->setName(name);
         buttonBox->addChild(button);
-        button->addEventListener(MouseEvent::CLICK, boundHandler(scene, "onClickButton", &Main::onClickButton));
+        button->addEventListener(MouseEvent::CLICK, boundMethod("onClickButton"));
         table->set(name, Value(kButtonCategories[counter++]));
         offset = offset + button->height() + kButtonGap;
     }

@@ -131,6 +131,9 @@ public:
 
 private:
     std::shared_ptr<Main> self();
+    // The method of that name as a callable bound to this scene (from the member table), as
+    // listeners and frame scripts get it.
+    CallablePtr boundMethod(std::string_view name);
     // The value stored under the key in the text table (null when the table or key is missing).
     Value tableValue(const std::string& key) const;
     // The steps of new_ that build the text parts, the bubble, the fireworks and the buttons.

@@ -9,7 +9,6 @@
 #include "platform/runtime/Callable.h"
 #include "platform/runtime/Failure.h"
 #include "platform/timer/Timer.h"
-#include "scene/BoundHandler.h"
 #include "tests/scene/SceneTestSupport.h"
 
 namespace tirna::test {
@@ -163,7 +162,8 @@ TEST_F(DialogueTest, AClickOnSomethingThatIsNotAButtonFailsTheCastAndChangesNoth
             event->preventDefault();
         }));
     // The panel listens like a button would; a click on the scene reaches it as current target.
-    auto onClickButton = boundHandler(std::static_pointer_cast<Main>(scene), "onClickButton", &Main::onClickButton);
+    auto onClickButton = scene->getMember("onClickButton").as<Callable>();
+    ASSERT_TRUE(onClickButton);
     scene->myText->setVisible(true);
     scene->myText->addEventListener("click", onClickButton);
     click(kSceneX, 60);
