@@ -112,7 +112,10 @@ TEST(MainClass, WritesConvertByTheFieldsTypeAndGiveBackTheValueAsPassed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " = " + c.value.textForm().str());
         const Value given = scene->setMember(c.name, c.value);
-        if (c.value == c.value) EXPECT_EQ(given, c.value);  // NaN equals nothing, itself included
+        // NaN equals nothing, itself included.
+        if (c.value == c.value) {
+            EXPECT_EQ(given, c.value);
+        }
         EXPECT_EQ(scene->getMember(c.name), c.stored);
     }
     // A list of other values becomes a new list of their texts.
