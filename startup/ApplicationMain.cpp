@@ -25,10 +25,11 @@ namespace {
 
 // The running application. Held here rather than by create's frame, so that a failure leaving
 // the loop reaches the "Error" box while the window is still open; the entry point releases it
-// after the box.
+// after the box. Never destroyed with the other statics: the process ends through std::exit
+// while create is still on the stack, and the application must not be torn down then.
 ApplicationPtr& runningApplication() {
-    static ApplicationPtr application;
-    return application;
+    static auto* application = new ApplicationPtr();
+    return *application;
 }
 
 ApplicationMain::DocumentConstructor& documentConstructor() {
@@ -82,6 +83,8 @@ void ApplicationMain::create(const Value& config) {
 
     int code = app->exec();
     app->exit(code);
+    // The exit event was cancelled: create returns, and the application ends here.
+    runningApplication().reset();
 }
 
 void ApplicationMain::start(const std::shared_ptr<Stage>& stage) {

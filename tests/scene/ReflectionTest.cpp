@@ -37,8 +37,8 @@ std::string failureOf(const std::function<void()>& fn) {
 }
 
 TEST(MainClass, TheRecordNamesTheFieldsThenTheMethodsAndTestsForMainAndItsSubclass) {
-    const ClassRecord* record = ClassRegistry::global().find("Main");
-    ASSERT_EQ(record, Main::classInfo());
+    const ClassRecord* record = Main::classInfo();
+    ASSERT_EQ(ClassRegistry::global().find("Main"), record);
     EXPECT_EQ(record->superclass->name, "Sprite");
     std::vector<std::string> names = kFields;
     names.insert(names.end(), kMethods.begin(), kMethods.end());
