@@ -1,0 +1,101 @@
+// The shipped scene on the headless backend for a long stretch of scene time, as fast as it
+// goes: a click at a random place every 0.5 s and a resize to a random size every 10 s. It ends
+// with a failure when anything fails, and when resident memory at the end has grown by more
+// than 10% over its level after the first minute.
+//
+//   scene_soak <minutes of scene time> [seed]
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "platform/app/Application.h"
+#include "platform/app/Window.h"
+#include "platform/assets/Assets.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/runtime/KeyValueObject.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/ValueList.h"
+#include "scene/SceneLog.h"
+#include "startup/ApplicationMain.h"
+#include "startup/EntryPoint.h"
+#include "startup/ManifestResources.h"
+#include "startup/ProjectSettings.h"
+
+namespace {
+
+long residentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace tirna;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: scene_soak <minutes of scene time> [seed]\n");
+        return 2;
+    }
+    const double minutes = std::atof(argv[1]);
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 1;
+    try {
+        registerAllClasses();
+        initialiseStatics();
+        auto backend = HeadlessBackend::make();
+        Application::setBackendFactory([backend] { return backend; });
+        Application::setTerminateHook([](int) {});
+        SceneLog::setSink([](std::string_view) {});
+        Random::seed(seed);
+
+        auto settings = ProjectSettings::make();
+        settings->set("rootPath", Value(std::string(TIRNA_SOURCE_DIR) + "/assets/"));
+        auto app = Application::make();
+        app->create(Value(settings));
+        ManifestResources::init(Value(settings));
+        Assets::loadLibrary("tirna");
+        Assets::loadLibrary("default");
+        ApplicationMain::start(app->windows().at(0)->stage());
+
+        std::mt19937 pick(seed);
+        const long steps = static_cast<long>(minutes * 120);  // one step is 0.5 s of scene time
+        long afterFirstMinute = 0;
+        int width = 500;
+        int height = 707;
+        for (long step = 1; step <= steps; ++step) {
+            backend->runFor(500);
+            backend->click(std::uniform_int_distribution<int>(0, width - 1)(pick),
+                           std::uniform_int_distribution<int>(0, height - 1)(pick));
+            if (step % 20 == 0) {
+                width = std::uniform_int_distribution<int>(1, 2000)(pick);
+                height = std::uniform_int_distribution<int>(1, 1500)(pick);
+                backend->resize(width, height);
+            }
+            if (step == 120) afterFirstMinute = residentKiB();
+        }
+        backend->step();
+        const long atEnd = residentKiB();
+        std::printf("scene_soak: %.1f minutes of scene time, resident %ld KiB after the first minute, %ld KiB at the end\n",
+                    minutes, afterFirstMinute, atEnd);
+        if (afterFirstMinute > 0 && atEnd > afterFirstMinute + afterFirstMinute / 10) {
+            std::printf("scene_soak: resident memory grew by more than 10%%\n");
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::printf("scene_soak: failure: %s\n", e.what());
+        return 1;
+    }
+}
