@@ -70,6 +70,33 @@ dialogue_and_resize() {
   sleep 0.3
 }
 
+rss() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+# 200 clicks at random places and 50 resizes from 1 x 1 to 4000 x 3000; then, back at its size
+# and settled, the program still runs and its resident memory is within 10% of where it was.
+hammer() {
+  local wid=$1 before after w h
+  sleep 1
+  before=$(rss $pid)
+  for i in $(seq 1 200); do
+    xdotool mousemove --window "$wid" $((RANDOM % 500)) $((RANDOM % 707)) click 1
+    if [ $((i % 4)) = 0 ]; then
+      w=$((1 + RANDOM % 4000)); h=$((1 + RANDOM % 3000))
+      [ $i = 4 ] && { w=1; h=1; }
+      [ $i = 8 ] && { w=4000; h=3000; }
+      xdotool windowsize "$wid" $w $h
+    fi
+  done
+  xdotool windowsize "$wid" 500 707
+  sleep 2
+  if ! kill -0 $pid 2>/dev/null; then
+    echo "FAILED: the program ended during the clicks and resizes"; failures=$((failures + 1)); return
+  fi
+  after=$(rss $pid)
+  if [ "$after" -le $((before + before / 10)) ]; then echo "ok: memory came back ($before KiB -> $after KiB)"; else
+    echo "FAILED: memory did not come back ($before KiB -> $after KiB)"; failures=$((failures + 1)); fi
+}
+
 run_case() {  # run_case <expected width> <expected height> [program arguments...]
   local width=$1 height=$2
   shift 2
@@ -94,7 +121,10 @@ run_case() {  # run_case <expected width> <expected height> [program arguments..
   import -window "$wid" "shot-${width}x${height}.png"
   check "screenshot size ($*)" "${width}x${height}" "$(identify -format '%wx%h' "shot-${width}x${height}.png")"
   if [ -n "${TIRNA_SHOT_DIR:-}" ]; then cp "shot-${width}x${height}.png" "$TIRNA_SHOT_DIR/"; fi
-  if [ "$width" = 500 ]; then dialogue_and_resize "$wid"; fi
+  if [ "$width" = 500 ]; then
+    dialogue_and_resize "$wid"
+    hammer "$wid"
+  fi
   "$close_tool" "$wid"
   local code=0
   for _ in $(seq 1 50); do
