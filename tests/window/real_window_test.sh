@@ -23,6 +23,15 @@ check() {  # check <what> <expected> <actual>
   fi
 }
 
+await_exit() {  # sets `code` to the program's exit code once it has ended (it has 5 s)
+  code=0
+  for _ in $(seq 1 50); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  wait $pid || code=$?
+}
+
 count() {  # count <fixed text>: lines of the program's log holding it
   grep -cF -- "$1" out.log || true
 }
@@ -126,12 +135,7 @@ run_case() {  # run_case <expected width> <expected height> [program arguments..
     hammer "$wid"
   fi
   "$close_tool" "$wid"
-  local code=0
-  for _ in $(seq 1 50); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
-  wait $pid || code=$?
+  await_exit
   check "exit code after close ($*)" "0" "$code"
 }
 
@@ -158,12 +162,7 @@ error_box_case() {
   check "program window open behind the Error box" "1" \
     "$(xdotool search --onlyvisible --name '^Tirna' 2>/dev/null | wc -l | tr -d ' ')"
   "$close_tool" "$box"
-  local code=0
-  for _ in $(seq 1 50); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
-  wait $pid || code=$?
+  await_exit
   check "exit code after the Error box" "255" "$code"
 }
 
