@@ -10,18 +10,12 @@
 #include "tests/platform/assets/FakeDecoder.h"
 #include "tests/platform/assets/TestFiles.h"
 #include "tests/platform/assets/TestFonts.h"
+#include "tests/support/FailureText.h"
 
 namespace tirna {
 namespace {
 
-std::string failureText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Failure& e) {
-        return e.text().written();
-    }
-    return "(no failure)";
-}
+using test::failureText;
 
 class AssetsTest : public ::testing::Test {
 protected:

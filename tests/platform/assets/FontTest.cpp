@@ -10,22 +10,15 @@
 #include "platform/runtime/Failure.h"
 #include "tests/platform/assets/TestFiles.h"
 #include "tests/platform/assets/TestFonts.h"
+#include "tests/support/FailureText.h"
 
 namespace tirna {
 namespace {
 
+using test::failureText;
 using testfiles::makeSfnt;
 using testfiles::ScratchDir;
 using testfiles::utf16be;
-
-std::string failureText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Failure& e) {
-        return e.text().written();
-    }
-    return "(no failure)";
-}
 
 // ---- family names out of sfnt files
 
