@@ -11,6 +11,7 @@
 #include "tests/platform/assets/TestFiles.h"
 #include "tests/platform/assets/TestFonts.h"
 #include "tests/support/FailureText.h"
+#include "tests/support/RegistryReset.h"
 
 namespace tirna {
 namespace {
@@ -223,13 +224,13 @@ TEST(FontClasses, CopyTakesEveryFontFieldAndSharesTheGlyphSource) {
 class FontRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FontRegistry::reset();
         // Registered up front, as a program registers its classes at start.
         testfonts::DisplayIroha::classInfo();
         testfonts::DisplayMushin::classInfo();
         testfonts::ClassyMediaFont::classInfo();
     }
-    void TearDown() override { FontRegistry::reset(); }
+
+    test::RegistryReset registries;
 };
 
 TEST_F(FontRegistryTest, RegistersInOrderAndFindsByName) {
