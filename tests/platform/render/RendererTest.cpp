@@ -14,7 +14,7 @@
 namespace tirna {
 namespace {
 
-using test::box;
+using test::filledRect;
 using test::Scene;
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
@@ -22,7 +22,7 @@ constexpr std::uint32_t kRed = 0xFFFF0000u;
 
 TEST(Renderer, HalfTransparentRectOverBlack) {
     Scene s;
-    s.stage->addChild(box(10, 10, 20, 20, 0xFF0000, 0.5));
+    s.stage->addChild(filledRect(10, 10, 20, 20, 0xFF0000, 0.5));
     ASSERT_TRUE(s.render());
     std::uint32_t inside = s.pixel(20, 20);
     EXPECT_EQ(inside >> 24, 0xFFu);
@@ -41,7 +41,7 @@ TEST(Renderer, NestedScaleRotationAndAlphaMultiply) {
     outer->setX(40);
     outer->setY(10);
     outer->setRotation(90);
-    auto inner = box(0, 0, 10, 5, 0xFF0000);
+    auto inner = filledRect(0, 0, 10, 5, 0xFF0000);
     inner->setScaleX(2);
     inner->setScaleY(2);
     outer->addChild(inner);
@@ -66,8 +66,8 @@ TEST(Renderer, GroupKeepsOverlappingChildrenFromShowingThrough) {
     // like the rest (the parent fades as one), not darker or mixed.
     Scene s;
     auto parent = Sprite::make();
-    parent->addChild(box(10, 10, 20, 20, 0xFF0000));
-    parent->addChild(box(20, 10, 20, 20, 0x0000FF));
+    parent->addChild(filledRect(10, 10, 20, 20, 0xFF0000));
+    parent->addChild(filledRect(20, 10, 20, 20, 0x0000FF));
     parent->setAlpha(0.5);
     s.stage->addChild(parent);
     s.render();
@@ -83,22 +83,22 @@ TEST(Renderer, HiddenZeroAlphaAndButtonHitStateAreNotDrawn) {
     };
     const Case cases[] = {
         {"hidden object", [] {
-             auto s = box(0, 0, 64, 64, 0xFF0000);
+             auto s = filledRect(0, 0, 64, 64, 0xFF0000);
              s->setVisible(false);
              return s;
          }},
         {"child of a hidden sprite", [] {
              auto p = Sprite::make();
-             p->addChild(box(0, 0, 64, 64, 0xFF0000));
+             p->addChild(filledRect(0, 0, 64, 64, 0xFF0000));
              p->setVisible(false);
              return p;
          }},
         {"alpha 0", [] {
-             auto s = box(0, 0, 64, 64, 0xFF0000);
+             auto s = filledRect(0, 0, 64, 64, 0xFF0000);
              s->setAlpha(0);
              return s;
          }},
-        {"button hit state", [] { return Button::make(nullptr, nullptr, nullptr, box(0, 0, 64, 64, 0xFF0000)); }},
+        {"button hit state", [] { return Button::make(nullptr, nullptr, nullptr, filledRect(0, 0, 64, 64, 0xFF0000)); }},
     };
     for (const Case& c : cases) {
         Scene s;
@@ -110,8 +110,8 @@ TEST(Renderer, HiddenZeroAlphaAndButtonHitStateAreNotDrawn) {
 
 TEST(Renderer, ButtonDrawsItsCurrentStateOnly) {
     Scene s;
-    auto button = Button::make(box(0, 0, 32, 32, 0xFF0000), box(0, 0, 32, 32, 0x00FF00), box(0, 0, 32, 32, 0x0000FF),
-                               box(0, 0, 32, 32, 0xFFFFFF));
+    auto button = Button::make(filledRect(0, 0, 32, 32, 0xFF0000), filledRect(0, 0, 32, 32, 0x00FF00), filledRect(0, 0, 32, 32, 0x0000FF),
+                               filledRect(0, 0, 32, 32, 0xFFFFFF));
     s.stage->addChild(button);
     s.render();
     EXPECT_EQ(s.pixel(16, 16), kRed);
@@ -158,7 +158,7 @@ TEST(Renderer, TextDrawsInsideItsBoxOnly) {
 
 TEST(Renderer, NoChangeMeansNoRender) {
     Scene s;
-    s.stage->addChild(box(10, 10, 20, 20, 0xFF0000));
+    s.stage->addChild(filledRect(10, 10, 20, 20, 0xFF0000));
     EXPECT_TRUE(s.render());
     EXPECT_EQ(s.renderer.damage().size(), 1u);
     EXPECT_FALSE(s.render());
@@ -187,8 +187,8 @@ bool covered(const std::vector<Rect>& damage, const Rect& r) {
 
 TEST(Renderer, MovingDamagesOnlyOldAndNewArea) {
     Scene s(200, 100);
-    auto still = box(150, 50, 20, 20, 0x00FF00);
-    auto moving = box(0, 0, 20, 20, 0xFF0000);
+    auto still = filledRect(150, 50, 20, 20, 0x00FF00);
+    auto moving = filledRect(0, 0, 20, 20, 0xFF0000);
     moving->setX(10);
     moving->setY(10);
     s.stage->addChild(still);
@@ -235,7 +235,7 @@ TEST(Renderer, RemovalAndHidingRepaintTheOldArea) {
     };
     for (const Case& c : cases) {
         Scene s;
-        auto shape = box(10, 10, 20, 20, 0xFF0000);
+        auto shape = filledRect(10, 10, 20, 20, 0xFF0000);
         s.stage->addChild(shape);
         s.render();
         ASSERT_EQ(s.pixel(20, 20), kRed);
@@ -248,8 +248,8 @@ TEST(Renderer, RemovalAndHidingRepaintTheOldArea) {
 
 TEST(Renderer, ReorderingRepaints) {
     Scene s;
-    auto red = box(10, 10, 20, 20, 0xFF0000);
-    auto blue = box(10, 10, 20, 20, 0x0000FF);
+    auto red = filledRect(10, 10, 20, 20, 0xFF0000);
+    auto blue = filledRect(10, 10, 20, 20, 0x0000FF);
     s.stage->addChild(red);
     s.stage->addChild(blue);
     s.render();
@@ -293,7 +293,7 @@ TEST(Renderer, OutOfRangeGeometryAndTextDrawWithoutCaching) {
     // Far past what a raster or pango's int lengths hold: the renderer must neither cache nor
     // cast these, and keeps drawing what it can.
     Scene s(64, 64);
-    auto huge = box(0, 0, 1, 1, 0xFF0000);
+    auto huge = filledRect(0, 0, 1, 1, 0xFF0000);
     huge->setScaleX(1e12);
     huge->setScaleY(1e12);
     s.stage->addChild(huge);
@@ -306,7 +306,7 @@ TEST(Renderer, OutOfRangeGeometryAndTextDrawWithoutCaching) {
     field->setDefaultTextFormat(format);
     field->setText("W");
     s.stage->addChild(field);
-    auto small = box(40, 40, 10, 10, 0x0000FF);
+    auto small = filledRect(40, 40, 10, 10, 0x0000FF);
     s.stage->addChild(small);
     s.render();
     EXPECT_EQ(s.pixel(45, 45), 0xFF0000FFu);
@@ -317,7 +317,7 @@ TEST(Renderer, OutOfRangeGeometryAndTextDrawWithoutCaching) {
 
 TEST(Renderer, ResizeAndBackgroundRepaintEverything) {
     Scene s(40, 40, 0x000000);
-    s.stage->addChild(box(60, 10, 10, 10, 0xFF0000));  // outside until the window grows
+    s.stage->addChild(filledRect(60, 10, 10, 10, 0xFF0000));  // outside until the window grows
     s.render();
     s.renderer.setBackground(0x00FF00);
     EXPECT_TRUE(s.render());
@@ -331,7 +331,7 @@ TEST(Renderer, ResizeAndBackgroundRepaintEverything) {
 
 TEST(Renderer, RecordTellsTheStageWhereItWasDrawn) {
     Scene s;
-    auto shape = box(10, 10, 20, 20, 0xFF0000);
+    auto shape = filledRect(10, 10, 20, 20, 0xFF0000);
     s.stage->addChild(shape);
     s.render();
     Rect drawn;
