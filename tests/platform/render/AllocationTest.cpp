@@ -49,7 +49,7 @@ TEST(RendererAllocation, SteadyAnimationAllocatesNothing) {
 #if !TIRNA_COUNT_ALLOCATIONS
     GTEST_SKIP() << "allocation counting is off under the sanitizers";
 #else
-    test::Scene s(200, 200);
+    test::RenderStage s(200, 200);
     auto layer = Sprite::make();
     ShapeData gradient = ShapeData::rect(0, 0, 200, 200);
     gradient.fill = ShapeData::Fill::linear(0, 0, 0, 200, {{0, 0x203040, 1}, {1, 0x8090A0, 1}});

@@ -68,7 +68,7 @@ TEST_F(FontTest, ResolvesToTheFamilyTheFileCarries) {
 
 // The rendered pixels of one line of text in the named font.
 std::vector<std::uint32_t> textPixels(const std::optional<std::string>& font, const std::string& text) {
-    test::Scene s(160, 40);
+    test::RenderStage s(160, 40);
     auto field = TextField::make();
     field->setBox(160, 40);
     TextFormat format;

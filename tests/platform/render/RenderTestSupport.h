@@ -11,8 +11,8 @@
 
 namespace tirna::test {
 
-struct Scene {
-    explicit Scene(int w = 64, int h = 64, std::uint32_t background = 0x000000)
+struct RenderStage {
+    explicit RenderStage(int w = 64, int h = 64, std::uint32_t background = 0x000000)
         : stage(Stage::make(w, h)), renderer(w, h) {
         renderer.setBackground(background);
     }
