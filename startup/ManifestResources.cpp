@@ -39,6 +39,11 @@ const ValueListPtr& ManifestResources::preloadLibraries() { return libraries(); 
 
 const TextListPtr& ManifestResources::preloadLibraryNames() { return libraryNames(); }
 
+void ManifestResources::reset() {
+    libraries() = nullptr;
+    libraryNames() = nullptr;
+}
+
 std::string ManifestResources::derivedRootPath() {
     Text exe = System::executablePath();
     Text cwd = System::workingDirectory();

@@ -35,16 +35,8 @@ protected:
         backend = HeadlessBackend::make();
         Application::setBackendFactory([this] { return backend; });
         Application::setTerminateHook([this](int code) { terminatedWith.push_back(code); });
-        Assets::reset();
-        FontRegistry::reset();
         settings = ProjectSettings::make();
         settings->set("rootPath", Value(scratch.root()));
-    }
-    void TearDown() override {
-        Application::setBackendFactory(nullptr);
-        Application::setTerminateHook(nullptr);
-        Assets::reset();
-        FontRegistry::reset();
     }
 
     // What the document saw of the running application when start constructed it.
@@ -67,6 +59,7 @@ protected:
         return s;
     }
 
+    StartupRegistryReset registries;
     ScratchDir scratch{"create"};
     WorkingDirectory cwd{scratch.path()};
     std::shared_ptr<HeadlessBackend> backend;
@@ -135,10 +128,7 @@ TEST_F(ApplicationCreateTest, MainAppliesTheCommandLineBeforeCreateAndReturnsAft
     Assets::registerLibrary("default", std::make_shared<AssetLibrary>("default"));
     CommandLine::setArguments({"width=321", "title=Other", "mode=demo"});
     struct Restore {
-        ~Restore() {
-            CommandLine::setArguments({});
-            EntryPoints::clear();
-        }
+        ~Restore() { CommandLine::setArguments({}); }
     } restore;
     std::vector<std::string> seenTitle;
     std::vector<int> seenWidth;

@@ -171,7 +171,6 @@ protected:
     void SetUp() override {
         Application::setBackendFactory([this] { return backend; });
     }
-    void TearDown() override { Application::setBackendFactory(nullptr); }
 
     // The program's own settings, with the window's full-screen flag as given.
     void open(bool fullscreen) {
@@ -189,6 +188,7 @@ protected:
         }
     }
 
+    StartupRegistryReset registries;
     std::shared_ptr<HeadlessBackend> backend;
     ApplicationPtr app;
     std::shared_ptr<Stage> stage;

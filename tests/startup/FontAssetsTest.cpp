@@ -40,6 +40,7 @@ protected:
         return font;
     }
 
+    StartupRegistryReset registries;
     ScratchDir dir{"fonts"};
     WorkingDirectory cwd{dir.path()};
 };
@@ -121,7 +122,6 @@ TEST_F(FontAssetsTest, FontFileUnderTheWorkingDirectoryLoadsAndThePresetNameStan
 TEST_F(FontAssetsTest, ShippedManifestGivesTheFontsThroughTheMediaClasses) {
     // The library "default" as the program ships it names the media-layer classes; its manifest
     // lies in the source tree, the font files (not shipped) are looked up in the working directory.
-    Assets::reset();
     Assets::setDefaultRootPath(Text(std::string(TIRNA_SOURCE_DIR) + "/assets/"));
     Assets::libraryPaths()["default"] = std::string(TIRNA_SOURCE_DIR) + "/assets/manifest/default.json";
     AssetLibraryPtr library = Assets::loadLibrary("default");
@@ -138,7 +138,6 @@ TEST_F(FontAssetsTest, ShippedManifestGivesTheFontsThroughTheMediaClasses) {
         EXPECT_EQ(given->fontName(), Text(c.name));
         EXPECT_NE(given, own);
     }
-    Assets::reset();
 }
 
 }  // namespace

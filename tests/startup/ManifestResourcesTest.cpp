@@ -23,14 +23,7 @@ namespace {
 
 class ManifestResourcesTest : public RegisteredClassesTest {
 protected:
-    void SetUp() override {
-        Assets::reset();
-        FontRegistry::reset();
-    }
-    void TearDown() override {
-        Assets::reset();
-        FontRegistry::reset();
-    }
+    StartupRegistryReset registries;
 
     static std::string libraryPath(const char* name) {
         auto it = Assets::libraryPaths().find(name);

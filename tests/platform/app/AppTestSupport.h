@@ -10,10 +10,10 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
-#include "platform/assets/Assets.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/runtime/KeyValueObject.h"
 #include "platform/runtime/ValueList.h"
+#include "tests/support/RegistryReset.h"
 
 namespace tirna::test {
 
@@ -46,12 +46,6 @@ protected:
         backend = HeadlessBackend::make();
         Application::setBackendFactory([b = backend] { return b; });
         Application::setTerminateHook([this](int code) { terminatedWith.push_back(code); });
-        Assets::reset();
-    }
-    void TearDown() override {
-        Application::setBackendFactory(nullptr);
-        Application::setTerminateHook(nullptr);
-        Assets::reset();
     }
 
 public:
@@ -65,6 +59,7 @@ public:
     }
     Window& window(std::size_t i = 0) { return *app->windows().at(i); }
 
+    RegistryReset registries;
     std::shared_ptr<HeadlessBackend> backend;
     ApplicationPtr app;
     std::vector<int> terminatedWith;

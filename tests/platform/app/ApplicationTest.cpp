@@ -24,6 +24,7 @@
 #include "platform/timer/ManualClock.h"
 #include "platform/timer/Timer.h"
 #include "tests/platform/app/AppTestSupport.h"
+#include "tests/support/FailureText.h"
 
 namespace tirna::test {
 namespace {
@@ -32,15 +33,6 @@ std::uint32_t pixelAt(Renderer& r, int x, int y) {
     std::uint32_t p;
     std::memcpy(&p, r.pixels() + static_cast<std::ptrdiff_t>(y) * r.stride() + x * 4, 4);
     return p;
-}
-
-std::string failureText(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const Failure& f) {
-        return f.text().str();
-    }
-    return "(no failure)";
 }
 
 using ApplicationTest = HeadlessAppTest;

@@ -2,12 +2,13 @@
 
 #include "platform/app/EntryPoints.h"
 #include "platform/runtime/KeyValueObject.h"
+#include "tests/support/RegistryReset.h"
 
 namespace tirna {
 namespace {
 
 TEST(EntryPoints, KeepsFunctionAndSettingsByProjectName) {
-    EntryPoints::clear();
+    test::RegistryReset registries;
     auto create = Callable::of("create", [](const Value&) {});
     auto settings = KeyValueObject::make();
     registerEntryPoint("Tirna", create, Value(settings));
@@ -28,7 +29,6 @@ TEST(EntryPoints, KeepsFunctionAndSettingsByProjectName) {
     EXPECT_EQ(EntryPoints::settings("Tirna"), Value(2));
     EXPECT_EQ(EntryPoints::entryFunction("Other"), other);
     EXPECT_EQ(EntryPoints::functions().size(), 2u);
-    EntryPoints::clear();
 }
 
 }  // namespace

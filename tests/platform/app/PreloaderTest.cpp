@@ -12,6 +12,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Failure.h"
 #include "tests/platform/app/AppTestSupport.h"
+#include "tests/support/FailureText.h"
 
 namespace tirna::test {
 namespace {
@@ -119,12 +120,7 @@ TEST_F(PreloaderTest, FailuresLeaveTheLoop) {
         SetUp();
         c.setUp(*preloader);
         preloader->load();
-        std::string text = "(no failure)";
-        try {
-            app->exec();
-        } catch (const Failure& f) {
-            text = f.text().str();
-        }
+        const std::string text = failureText([&] { app->exec(); });
         EXPECT_NE(text.find(c.textPart), std::string::npos) << text;
     }
 }

@@ -15,6 +15,7 @@ namespace {
 // SDL's dummy video driver: a real SdlBackend loop without a display.
 TEST(SdlBackend, SmokeWithTheDummyDriver) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    RegistryReset registries;
     Application::setBackendFactory([] { return SdlBackend::make(); });
     {
         auto app = Application::make();
@@ -37,7 +38,6 @@ TEST(SdlBackend, SmokeWithTheDummyDriver) {
         EXPECT_TRUE(app->windows().empty());
         app->shutdown();
     }
-    Application::setBackendFactory(nullptr);
 }
 
 }  // namespace

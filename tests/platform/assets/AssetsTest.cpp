@@ -10,30 +10,23 @@
 #include "tests/platform/assets/FakeDecoder.h"
 #include "tests/platform/assets/TestFiles.h"
 #include "tests/platform/assets/TestFonts.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/RegistryReset.h"
 
 namespace tirna {
 namespace {
 
-std::string failureText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Failure& e) {
-        return e.text().written();
-    }
-    return "(no failure)";
-}
+using test::failureText;
 
 class AssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Assets::reset();
         testfonts::ClassyMediaFont::classInfo();  // as the program registers its classes at start
         Assets::setDefaultRootPath(Text(root));
         Assets::libraryPaths()["default"] = root + "manifest/default.json";
         Assets::libraryPaths()["clips"] = root + "lib/clips.json";
         Assets::setImageDecoder(testfiles::fakePngDecoder(decodes));
     }
-    void TearDown() override { Assets::reset(); }
 
     template <class T>
     static std::shared_ptr<T> child(const DisplayContainerPtr& parent, std::string_view name) {
@@ -44,6 +37,7 @@ protected:
         return typed;
     }
 
+    test::RegistryReset registries;
     const std::string root = std::string(TIRNA_FIXTURES) + "/assets/";
     std::shared_ptr<int> decodes = std::make_shared<int>(0);
 };

@@ -10,22 +10,16 @@
 #include "platform/runtime/Failure.h"
 #include "tests/platform/assets/TestFiles.h"
 #include "tests/platform/assets/TestFonts.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/RegistryReset.h"
 
 namespace tirna {
 namespace {
 
+using test::failureText;
 using testfiles::makeSfnt;
 using testfiles::ScratchDir;
 using testfiles::utf16be;
-
-std::string failureText(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Failure& e) {
-        return e.text().written();
-    }
-    return "(no failure)";
-}
 
 // ---- family names out of sfnt files
 
@@ -230,13 +224,13 @@ TEST(FontClasses, CopyTakesEveryFontFieldAndSharesTheGlyphSource) {
 class FontRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FontRegistry::reset();
         // Registered up front, as a program registers its classes at start.
         testfonts::DisplayIroha::classInfo();
         testfonts::DisplayMushin::classInfo();
         testfonts::ClassyMediaFont::classInfo();
     }
-    void TearDown() override { FontRegistry::reset(); }
+
+    test::RegistryReset registries;
 };
 
 TEST_F(FontRegistryTest, RegistersInOrderAndFindsByName) {

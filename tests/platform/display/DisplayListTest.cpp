@@ -16,7 +16,7 @@
 namespace tirna {
 namespace {
 
-using test::box;
+using test::boxOfSize;
 
 std::shared_ptr<Sprite> named(const std::string& name) {
     auto s = Sprite::make();
@@ -45,7 +45,7 @@ TEST(DisplayList, AddAndRemoveNotifyInOrderAndCarryTheStage) {
     auto stage = Stage::make(500, 400);
     auto a = named("a");
     auto b = named("b");
-    auto c = box(10, 10);
+    auto c = boxOfSize(10, 10);
     c->setName("c");
     b->addChild(c);
     a->addChild(b);
@@ -176,19 +176,19 @@ TEST(DisplayList, BoundsOfNestedScaledRotatedAndHiddenChildren) {
     scaled->setY(20);
     scaled->setScaleX(2);
     scaled->setScaleY(3);
-    scaled->addChild(box(10, 5));
+    scaled->addChild(boxOfSize(10, 5));
     root->addChild(scaled);
     EXPECT_EQ(scaled->boundsIn(root.get()), (Rect{10, 20, 20, 15}));
     EXPECT_DOUBLE_EQ(scaled->width(), 20);
     EXPECT_DOUBLE_EQ(scaled->height(), 15);
 
-    auto turned = box(40, 10, 100, 0);
+    auto turned = boxOfSize(40, 10, 100, 0);
     turned->setRotation(90);
     root->addChild(turned);
     EXPECT_EQ(turned->boundsIn(root.get()), (Rect{90, 0, 10, 40}));
     EXPECT_EQ(root->localBounds(), (Rect{10, 0, 90, 40}));
 
-    auto hidden = box(1000, 1000, -500, -500);
+    auto hidden = boxOfSize(1000, 1000, -500, -500);
     hidden->setVisible(false);
     root->addChild(hidden);
     EXPECT_EQ(root->localBounds(), (Rect{10, 0, 90, 40}));  // hidden children add nothing
@@ -210,7 +210,7 @@ TEST(DisplayList, BoundsOfNestedScaledRotatedAndHiddenChildren) {
 
 TEST(DisplayList, HitTestPointUsesEachObjectsInverseMatrix) {
     auto stage = Stage::make(200, 200);
-    auto turned = box(40, 10, 100, 0);
+    auto turned = boxOfSize(40, 10, 100, 0);
     turned->setRotation(45);
     stage->addChild(turned);
     EXPECT_TRUE(turned->hitTestPoint(100, 5));  // inside the rotated box
@@ -220,7 +220,7 @@ TEST(DisplayList, HitTestPointUsesEachObjectsInverseMatrix) {
 }
 
 TEST(DisplayList, SetWidthAndHeightScale) {
-    auto b = box(40, 10);
+    auto b = boxOfSize(40, 10);
     b->setWidth(80);
     EXPECT_DOUBLE_EQ(b->scaleX(), 2);
     b->setHeight(5);
@@ -230,7 +230,7 @@ TEST(DisplayList, SetWidthAndHeightScale) {
     EXPECT_DOUBLE_EQ(b->scaleX(), -0.5);  // the flip stays
     EXPECT_DOUBLE_EQ(b->width(), 20);
 
-    auto tilted = box(40, 10);
+    auto tilted = boxOfSize(40, 10);
     tilted->setRotation(30);
     tilted->setWidth(50);
     EXPECT_NEAR(tilted->width(), 50, 1e-9);
@@ -242,7 +242,7 @@ TEST(DisplayList, SetWidthAndHeightScale) {
 
 TEST(DisplayList, ARenderIsAskedForOnlyByRealChangesOnTheStage) {
     auto stage = Stage::make(100, 100);
-    auto off = box(5, 5);
+    auto off = boxOfSize(5, 5);
     auto tf = TextField::make();
     stage->addChild(tf);
     stage->clearNeedsRender();
@@ -270,10 +270,10 @@ TEST(DisplayList, ARenderIsAskedForOnlyByRealChangesOnTheStage) {
 
 TEST(DisplayList, ButtonStatesHaveTheButtonAsParentButItIsNoContainer) {
     auto stage = Stage::make(100, 100);
-    auto up = box(10, 10);
-    auto over = box(20, 10);
-    auto down = box(30, 10);
-    auto hit = box(50, 50);
+    auto up = boxOfSize(10, 10);
+    auto over = boxOfSize(20, 10);
+    auto down = boxOfSize(30, 10);
+    auto hit = boxOfSize(50, 50);
     auto holder = Sprite::make();
     holder->addChild(up);  // taken out of its container by the button
     auto button = Button::make(up, over, down, hit);

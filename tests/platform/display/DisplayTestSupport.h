@@ -8,8 +8,9 @@
 
 namespace tirna::test {
 
-// A w x h rectangle shape placed at (x, y) in its parent.
-inline std::shared_ptr<Shape> box(double w, double h, double x = 0, double y = 0) {
+// A w x h rectangle shape placed at (x, y) in its parent: the size comes first, as most tests
+// leave the place at 0.
+inline std::shared_ptr<Shape> boxOfSize(double w, double h, double x = 0, double y = 0) {
     auto s = Shape::make(ShapeData::rect(0, 0, w, h));
     s->setX(x);
     s->setY(y);

@@ -18,7 +18,7 @@
 namespace tirna {
 namespace {
 
-using test::box;
+using test::boxOfSize;
 
 // stage > root (the platform's root clip) > scene (a sprite over a full-size background
 // shape) > column (a clip) > button at (10, 10): up 100x40, hit 100x40.
@@ -35,9 +35,9 @@ struct Scene {
         stage->setRoot(root);
         root->addChild(scene);
         scene->setName("scene");
-        scene->addChild(box(300, 300));
+        scene->addChild(boxOfSize(300, 300));
         scene->addChild(column);
-        button = Button::make(box(100, 40), box(100, 40), box(100, 40), box(100, 40));
+        button = Button::make(boxOfSize(100, 40), boxOfSize(100, 40), boxOfSize(100, 40), boxOfSize(100, 40));
         button->setName("button");
         button->setX(10);
         button->setY(10);
@@ -86,12 +86,12 @@ TEST(StageInput, HiddenObjectsAndTheirChildrenGetNoClicks) {
 
 TEST(StageInput, AButtonHitTestsWithItsHitStateOnly) {
     Scene s;
-    auto small = Button::make(box(10, 10), box(10, 10), box(10, 10), box(100, 20, 0, 50));
+    auto small = Button::make(boxOfSize(10, 10), boxOfSize(10, 10), boxOfSize(10, 10), boxOfSize(100, 20, 0, 50));
     small->setX(150);
     s.column->addChild(small);
     EXPECT_EQ(s.stage->hitTarget(200, 60), small.get());  // outside the up state, inside the hit state
     EXPECT_NE(s.stage->hitTarget(155, 5), small.get());   // on the up state, outside the hit state
-    auto noHit = Button::make(box(10, 10));
+    auto noHit = Button::make(boxOfSize(10, 10));
     noHit->setX(250);
     s.column->addChild(noHit);
     EXPECT_NE(s.stage->hitTarget(255, 5), noHit.get());

@@ -49,19 +49,19 @@ TEST(RendererAllocation, SteadyAnimationAllocatesNothing) {
 #if !TIRNA_COUNT_ALLOCATIONS
     GTEST_SKIP() << "allocation counting is off under the sanitizers";
 #else
-    test::Scene s(200, 200);
+    test::RenderStage s(200, 200);
     auto layer = Sprite::make();
     ShapeData gradient = ShapeData::rect(0, 0, 200, 200);
     gradient.fill = ShapeData::Fill::linear(0, 0, 0, 200, {{0, 0x203040, 1}, {1, 0x8090A0, 1}});
     layer->addChild(Shape::make(gradient));
-    auto mover = test::box(0, 0, 20, 20, 0xFF0000);
-    auto fader = test::box(100, 100, 30, 30, 0x00FF00);
-    auto grower = test::box(-5, -5, 10, 10, 0x0000FF);
+    auto mover = test::filledRect(0, 0, 20, 20, 0xFF0000);
+    auto fader = test::filledRect(100, 100, 30, 30, 0x00FF00);
+    auto grower = test::filledRect(-5, -5, 10, 10, 0x0000FF);
     grower->setX(150);
     grower->setY(50);
     auto group = Sprite::make();
-    group->addChild(test::box(0, 150, 20, 20, 0xFFFF00));
-    group->addChild(test::box(10, 160, 20, 20, 0x00FFFF));
+    group->addChild(test::filledRect(0, 150, 20, 20, 0xFFFF00));
+    group->addChild(test::filledRect(10, 160, 20, 20, 0x00FFFF));
     group->setAlpha(0.5);
     auto text = TextField::make();
     text->setText("steady");
@@ -70,7 +70,7 @@ TEST(RendererAllocation, SteadyAnimationAllocatesNothing) {
     layer->addChild(fader);
     layer->addChild(grower);
     layer->addChild(group);
-    layer->addChild(Button::make(test::box(150, 150, 20, 20, 0xFFFFFF)));
+    layer->addChild(Button::make(test::filledRect(150, 150, 20, 20, 0xFFFFFF)));
     s.stage->addChild(layer);
 
     auto step = [&](int i) {

@@ -9,6 +9,7 @@
 #include "platform/render/FontResolver.h"
 #include "platform/runtime/ClassRecord.h"
 #include "tests/platform/render/RenderTestSupport.h"
+#include "tests/support/RegistryReset.h"
 
 
 namespace tirna {
@@ -38,11 +39,11 @@ class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(kSerifFile)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
-        FontRegistry::reset();
         registerFont("Our Serif", kSerifFile);
         registerFont("Missing File", "no/such/font.ttf");
     }
-    void TearDown() override { FontRegistry::reset(); }
+
+    test::RegistryReset registries;
 };
 
 std::string familyOf(FontResolver& resolver, const std::optional<std::string>& name) {
@@ -67,7 +68,7 @@ TEST_F(FontTest, ResolvesToTheFamilyTheFileCarries) {
 
 // The rendered pixels of one line of text in the named font.
 std::vector<std::uint32_t> textPixels(const std::optional<std::string>& font, const std::string& text) {
-    test::Scene s(160, 40);
+    test::RenderStage s(160, 40);
     auto field = TextField::make();
     field->setBox(160, 40);
     TextFormat format;

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the renderer tests: a stage with a renderer of the same size, pixel
-// reads and quick shape makers.
+// reads and a quick shape maker.
 
 #include <cstdint>
 #include <memory>
@@ -11,8 +11,8 @@
 
 namespace tirna::test {
 
-struct Scene {
-    explicit Scene(int w = 64, int h = 64, std::uint32_t background = 0x000000)
+struct RenderStage {
+    explicit RenderStage(int w = 64, int h = 64, std::uint32_t background = 0x000000)
         : stage(Stage::make(w, h)), renderer(w, h) {
         renderer.setBackground(background);
     }
@@ -27,7 +27,8 @@ struct Scene {
     Renderer renderer;
 };
 
-inline ShapePtr box(double x, double y, double w, double h, std::uint32_t color, double alpha = 1) {
+// A shape holding one solid rectangle, given as ShapeData::rect is: corner (x, y), then size.
+inline ShapePtr filledRect(double x, double y, double w, double h, std::uint32_t color, double alpha = 1) {
     ShapeData part = ShapeData::rect(x, y, w, h);
     part.fill = ShapeData::Fill::solid(color, alpha);
     return Shape::make(part);

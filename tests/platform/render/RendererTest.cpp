@@ -14,15 +14,15 @@
 namespace tirna {
 namespace {
 
-using test::box;
-using test::Scene;
+using test::filledRect;
+using test::RenderStage;
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 
 TEST(Renderer, HalfTransparentRectOverBlack) {
-    Scene s;
-    s.stage->addChild(box(10, 10, 20, 20, 0xFF0000, 0.5));
+    RenderStage s;
+    s.stage->addChild(filledRect(10, 10, 20, 20, 0xFF0000, 0.5));
     ASSERT_TRUE(s.render());
     std::uint32_t inside = s.pixel(20, 20);
     EXPECT_EQ(inside >> 24, 0xFFu);
@@ -36,12 +36,12 @@ TEST(Renderer, HalfTransparentRectOverBlack) {
 TEST(Renderer, NestedScaleRotationAndAlphaMultiply) {
     // A 10x5 rect in a child scaled by 2, inside a sprite at (40, 10) rotated 90 degrees
     // clockwise: (x, y) -> (40 - y, 10 + x), so it covers x 30..40, y 10..30.
-    Scene s;
+    RenderStage s;
     auto outer = Sprite::make();
     outer->setX(40);
     outer->setY(10);
     outer->setRotation(90);
-    auto inner = box(0, 0, 10, 5, 0xFF0000);
+    auto inner = filledRect(0, 0, 10, 5, 0xFF0000);
     inner->setScaleX(2);
     inner->setScaleY(2);
     outer->addChild(inner);
@@ -64,10 +64,10 @@ TEST(Renderer, NestedScaleRotationAndAlphaMultiply) {
 TEST(Renderer, GroupKeepsOverlappingChildrenFromShowingThrough) {
     // Two overlapping opaque children under a half-transparent parent: the overlap must look
     // like the rest (the parent fades as one), not darker or mixed.
-    Scene s;
+    RenderStage s;
     auto parent = Sprite::make();
-    parent->addChild(box(10, 10, 20, 20, 0xFF0000));
-    parent->addChild(box(20, 10, 20, 20, 0x0000FF));
+    parent->addChild(filledRect(10, 10, 20, 20, 0xFF0000));
+    parent->addChild(filledRect(20, 10, 20, 20, 0x0000FF));
     parent->setAlpha(0.5);
     s.stage->addChild(parent);
     s.render();
@@ -83,25 +83,25 @@ TEST(Renderer, HiddenZeroAlphaAndButtonHitStateAreNotDrawn) {
     };
     const Case cases[] = {
         {"hidden object", [] {
-             auto s = box(0, 0, 64, 64, 0xFF0000);
+             auto s = filledRect(0, 0, 64, 64, 0xFF0000);
              s->setVisible(false);
              return s;
          }},
         {"child of a hidden sprite", [] {
              auto p = Sprite::make();
-             p->addChild(box(0, 0, 64, 64, 0xFF0000));
+             p->addChild(filledRect(0, 0, 64, 64, 0xFF0000));
              p->setVisible(false);
              return p;
          }},
         {"alpha 0", [] {
-             auto s = box(0, 0, 64, 64, 0xFF0000);
+             auto s = filledRect(0, 0, 64, 64, 0xFF0000);
              s->setAlpha(0);
              return s;
          }},
-        {"button hit state", [] { return Button::make(nullptr, nullptr, nullptr, box(0, 0, 64, 64, 0xFF0000)); }},
+        {"button hit state", [] { return Button::make(nullptr, nullptr, nullptr, filledRect(0, 0, 64, 64, 0xFF0000)); }},
     };
     for (const Case& c : cases) {
-        Scene s;
+        RenderStage s;
         s.stage->addChild(c.make());
         s.render();
         EXPECT_EQ(s.pixel(32, 32), kBlack) << c.name;
@@ -109,9 +109,9 @@ TEST(Renderer, HiddenZeroAlphaAndButtonHitStateAreNotDrawn) {
 }
 
 TEST(Renderer, ButtonDrawsItsCurrentStateOnly) {
-    Scene s;
-    auto button = Button::make(box(0, 0, 32, 32, 0xFF0000), box(0, 0, 32, 32, 0x00FF00), box(0, 0, 32, 32, 0x0000FF),
-                               box(0, 0, 32, 32, 0xFFFFFF));
+    RenderStage s;
+    auto button = Button::make(filledRect(0, 0, 32, 32, 0xFF0000), filledRect(0, 0, 32, 32, 0x00FF00), filledRect(0, 0, 32, 32, 0x0000FF),
+                               filledRect(0, 0, 32, 32, 0xFFFFFF));
     s.stage->addChild(button);
     s.render();
     EXPECT_EQ(s.pixel(16, 16), kRed);
@@ -121,7 +121,7 @@ TEST(Renderer, ButtonDrawsItsCurrentStateOnly) {
 }
 
 TEST(Renderer, TextDrawsInsideItsBoxOnly) {
-    Scene s(120, 60);
+    RenderStage s(120, 60);
     auto field = TextField::make();
     field->setX(10);
     field->setY(10);
@@ -157,8 +157,8 @@ TEST(Renderer, TextDrawsInsideItsBoxOnly) {
 }
 
 TEST(Renderer, NoChangeMeansNoRender) {
-    Scene s;
-    s.stage->addChild(box(10, 10, 20, 20, 0xFF0000));
+    RenderStage s;
+    s.stage->addChild(filledRect(10, 10, 20, 20, 0xFF0000));
     EXPECT_TRUE(s.render());
     EXPECT_EQ(s.renderer.damage().size(), 1u);
     EXPECT_FALSE(s.render());
@@ -170,7 +170,7 @@ TEST(Renderer, NoChangeMeansNoRender) {
 }
 
 // Marks a pixel behind the renderer's back: it survives only where nothing was repainted.
-void poke(Scene& s, int x, int y) {
+void poke(RenderStage& s, int x, int y) {
     cairo_surface_t* surface = s.renderer.surface();
     cairo_surface_flush(surface);
     auto* row = cairo_image_surface_get_data(surface) + static_cast<std::ptrdiff_t>(y) * s.renderer.stride();
@@ -186,9 +186,9 @@ bool covered(const std::vector<Rect>& damage, const Rect& r) {
 }
 
 TEST(Renderer, MovingDamagesOnlyOldAndNewArea) {
-    Scene s(200, 100);
-    auto still = box(150, 50, 20, 20, 0x00FF00);
-    auto moving = box(0, 0, 20, 20, 0xFF0000);
+    RenderStage s(200, 100);
+    auto still = filledRect(150, 50, 20, 20, 0x00FF00);
+    auto moving = filledRect(0, 0, 20, 20, 0xFF0000);
     moving->setX(10);
     moving->setY(10);
     s.stage->addChild(still);
@@ -234,8 +234,8 @@ TEST(Renderer, RemovalAndHidingRepaintTheOldArea) {
          }},
     };
     for (const Case& c : cases) {
-        Scene s;
-        auto shape = box(10, 10, 20, 20, 0xFF0000);
+        RenderStage s;
+        auto shape = filledRect(10, 10, 20, 20, 0xFF0000);
         s.stage->addChild(shape);
         s.render();
         ASSERT_EQ(s.pixel(20, 20), kRed);
@@ -247,9 +247,9 @@ TEST(Renderer, RemovalAndHidingRepaintTheOldArea) {
 }
 
 TEST(Renderer, ReorderingRepaints) {
-    Scene s;
-    auto red = box(10, 10, 20, 20, 0xFF0000);
-    auto blue = box(10, 10, 20, 20, 0x0000FF);
+    RenderStage s;
+    auto red = filledRect(10, 10, 20, 20, 0xFF0000);
+    auto blue = filledRect(10, 10, 20, 20, 0x0000FF);
     s.stage->addChild(red);
     s.stage->addChild(blue);
     s.render();
@@ -262,7 +262,7 @@ TEST(Renderer, ReorderingRepaints) {
 TEST(Renderer, CachedContentFollowsTranslationAndScale) {
     // The raster is reused for moves and redone when the scale changes; either way the pixels
     // must match a fresh render of the same state.
-    Scene s(100, 100);
+    RenderStage s(100, 100);
     ShapeData ring = ShapeData::ellipse(0, 0, 30, 30);
     ring.fill = ShapeData::Fill::radial(15, 15, 15, {{0, 0xFFFFFF, 1}, {1, 0x0000FF, 1}});
     ring.stroke = ShapeData::Stroke{2, 0xFF0000, 1};
@@ -274,7 +274,7 @@ TEST(Renderer, CachedContentFollowsTranslationAndScale) {
         shape->setScaleX(scale);
         shape->setScaleY(scale);
         s.render();
-        Scene fresh(100, 100);
+        RenderStage fresh(100, 100);
         auto copy = Shape::make(ring);
         copy->setX(x);
         copy->setScaleX(scale);
@@ -292,8 +292,8 @@ TEST(Renderer, CachedContentFollowsTranslationAndScale) {
 TEST(Renderer, OutOfRangeGeometryAndTextDrawWithoutCaching) {
     // Far past what a raster or pango's int lengths hold: the renderer must neither cache nor
     // cast these, and keeps drawing what it can.
-    Scene s(64, 64);
-    auto huge = box(0, 0, 1, 1, 0xFF0000);
+    RenderStage s(64, 64);
+    auto huge = filledRect(0, 0, 1, 1, 0xFF0000);
     huge->setScaleX(1e12);
     huge->setScaleY(1e12);
     s.stage->addChild(huge);
@@ -306,7 +306,7 @@ TEST(Renderer, OutOfRangeGeometryAndTextDrawWithoutCaching) {
     field->setDefaultTextFormat(format);
     field->setText("W");
     s.stage->addChild(field);
-    auto small = box(40, 40, 10, 10, 0x0000FF);
+    auto small = filledRect(40, 40, 10, 10, 0x0000FF);
     s.stage->addChild(small);
     s.render();
     EXPECT_EQ(s.pixel(45, 45), 0xFF0000FFu);
@@ -316,8 +316,8 @@ TEST(Renderer, OutOfRangeGeometryAndTextDrawWithoutCaching) {
 }
 
 TEST(Renderer, ResizeAndBackgroundRepaintEverything) {
-    Scene s(40, 40, 0x000000);
-    s.stage->addChild(box(60, 10, 10, 10, 0xFF0000));  // outside until the window grows
+    RenderStage s(40, 40, 0x000000);
+    s.stage->addChild(filledRect(60, 10, 10, 10, 0xFF0000));  // outside until the window grows
     s.render();
     s.renderer.setBackground(0x00FF00);
     EXPECT_TRUE(s.render());
@@ -330,8 +330,8 @@ TEST(Renderer, ResizeAndBackgroundRepaintEverything) {
 }
 
 TEST(Renderer, RecordTellsTheStageWhereItWasDrawn) {
-    Scene s;
-    auto shape = box(10, 10, 20, 20, 0xFF0000);
+    RenderStage s;
+    auto shape = filledRect(10, 10, 20, 20, 0xFF0000);
     s.stage->addChild(shape);
     s.render();
     Rect drawn;
@@ -351,7 +351,7 @@ struct Ink {
     int left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
 };
 
-Ink inkOf(const Scene& s, int w, int h) {
+Ink inkOf(const RenderStage& s, int w, int h) {
     Ink ink;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -381,7 +381,7 @@ TEST(Renderer, TextAlignmentAndWordWrap) {
         {"wrapped", TextAlign::Left, true, 0.0, 1.0, true},
     };
     for (const Case& c : cases) {
-        Scene s(200, 100);
+        RenderStage s(200, 100);
         auto field = TextField::make();
         field->setBox(200, 100);
         field->setWordWrap(c.wrap);

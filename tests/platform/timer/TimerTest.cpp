@@ -11,6 +11,7 @@
 #include "platform/timer/Timer.h"
 #include "platform/timer/TimerClasses.h"
 #include "platform/timer/TimerScheduler.h"
+#include "tests/support/RegistryReset.h"
 
 namespace tirna {
 namespace {
@@ -149,6 +150,7 @@ TEST(Timer, BadDelaysAreFailures) {
 
 TEST(Timer, ClassRecordAndByNameAccess) {
     registerTimerClasses();
+    test::RegistryReset registries;
     Loop loop;
     TimerScheduler::setCurrent(loop.scheduler);
     Value v = ClassRegistry::global().create("Timer", {Value(3000), Value(0)});
@@ -165,7 +167,6 @@ TEST(Timer, ClassRecordAndByNameAccess) {
     timer->listFields(fields);
     EXPECT_EQ(fields, (std::vector<std::string>{"delay", "repeatCount", "running", "currentCount"}));
     timer->stop();
-    TimerScheduler::setCurrent(nullptr);
 }
 
 }  // namespace
