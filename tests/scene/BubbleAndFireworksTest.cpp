@@ -24,11 +24,9 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         startScene();
-        // The firework draws random numbers of its own at its frames: held still here.
-        firework()->stop();
+        holdFireworkStill();
         takeLog();
     }
-    MovieClipPtr firework() { return std::dynamic_pointer_cast<MovieClip>(scene->getChildAt(2)); }
     State state() const {
         return {scene->SerifBox->visible(), scene->SerifBox->currentFrame() - 1, scene->SerifBox->isPlaying(),
                 scene->StageTimer->running()};

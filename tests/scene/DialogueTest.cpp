@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         startScene();
+        holdFireworkStill();
         takeLog();
     }
     std::string buttonText() { return scene->buttonBox->getChildAt(0)->toText().str(); }

@@ -33,6 +33,7 @@ TEST_F(SceneTest, EveryResizeFitsBackgroundAndOverlayByTheSmallerSide) {
     };
     // A resize event comes only with a new size; the start size comes again after 600 x 600.
     startScene();
+    holdFireworkStill();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         takeLog();
@@ -55,6 +56,7 @@ TEST_F(SceneTest, EveryResizeFitsBackgroundAndOverlayByTheSmallerSide) {
 
 TEST_F(SceneTest, ResizeToTheSameSizeLaysOutAgainAndLeavesTheBubbleAndFireworkAlone) {
     startScene();
+    holdFireworkStill();
     scene->SerifBox->setX(33);
     scene->getChildAt(2)->setX(44);
     takeLog();

@@ -14,6 +14,7 @@
 #include "platform/runtime/ValueList.h"
 #include "platform/timer/Timer.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/support/FailureText.h"
 
 namespace tirna::test {
 namespace {
@@ -26,15 +27,6 @@ const std::vector<std::string> kMethods = {
     "FireFlower_Move", "SerifStop",        "SerifHide", "onTimer", "StageTimerStart", "StageTimerStop",
     "resize",          "updateBackground", "clearText", "setText", "getText",         "onStageClick",
     "onClick",         "onClickButton",    "sys",       "sysTitle"};
-
-std::string failureOf(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const Failure& f) {
-        return f.text().str();
-    }
-    return "(no failure)";
-}
 
 TEST(MainClass, TheRecordNamesTheFieldsThenTheMethodsAndTestsForMainAndItsSubclass) {
     const ClassRecord* record = Main::classInfo();
@@ -58,7 +50,7 @@ TEST(MainClass, TheRecordNamesTheFieldsThenTheMethodsAndTestsForMainAndItsSubcla
     EXPECT_EQ(Main::castToTextField(Value()), nullptr);
     auto field = TextField::make();
     EXPECT_EQ(Main::castToTextField(Value(field)), field);
-    EXPECT_EQ(failureOf([] { Main::castToTextField(Value(MovieClip::make())); }), "Invalid Cast");
+    EXPECT_EQ(failureText([] { Main::castToTextField(Value(MovieClip::make())); }), "Invalid Cast");
 }
 
 TEST(MainClass, AnEmptyObjectReadsZeroAndNullAndListsItsFieldsFirst) {
@@ -130,7 +122,7 @@ TEST(MainClass, WritesConvertByTheFieldsTypeAndGiveBackTheValueAsPassed) {
     EXPECT_EQ(scene->allList->items.size(), 2u);
 
     for (const char* name : {"onClick", "FireFlower_Move", "nothing"}) {
-        EXPECT_EQ(failureOf([&] { scene->setMember(name, Value(1)); }), std::string("Invalid field:") + name);
+        EXPECT_EQ(failureText([&] { scene->setMember(name, Value(1)); }), std::string("Invalid field:") + name);
     }
     EXPECT_TRUE(scene->getMember("onClick").as<Callable>());
 }
@@ -182,12 +174,12 @@ TEST(MainClass, MethodsOfAnObjectWithoutItsSceneFailClearlyOrDoNothing) {
         SCOPED_TRACE(c.method);
         auto method = scene->getMember(c.method).as<Callable>();
         ASSERT_TRUE(method);
-        const std::string got = failureOf([&] { method->call(c.argument); });
+        const std::string got = failureText([&] { method->call(c.argument); });
         EXPECT_EQ(got, c.failure.empty() ? "(no failure)" : c.failure);
     }
     // Fields written with the wrong kind leave the same state: the same clear failures.
     scene->setMember("SerifBox", Value(5));
-    EXPECT_EQ(failureOf([&] { scene->SerifStop(); }), "SerifStop: the scene has no SerifBox");
+    EXPECT_EQ(failureText([&] { scene->SerifStop(); }), "SerifStop: the scene has no SerifBox");
     SceneLog::setSink(nullptr);
 }
 

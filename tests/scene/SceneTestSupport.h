@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,18 +16,17 @@
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
 #include "platform/assets/Assets.h"
-#include "platform/assets/FontRegistry.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/ValueList.h"
-#include "platform/timer/TimerScheduler.h"
 #include "scene/SceneLog.h"
 #include "startup/ApplicationMain.h"
 #include "startup/DocumentClass.h"
 #include "startup/EntryPoint.h"
 #include "startup/ManifestResources.h"
 #include "startup/ProjectSettings.h"
+#include "tests/startup/StartupTestSupport.h"
 
 namespace tirna::test {
 
@@ -41,26 +41,21 @@ class SceneTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { registerAllClasses(); }
 
+    // Also called in pairs inside a test that runs several scenes one after the other.
     void SetUp() override {
+        reset.emplace();
         SceneLog::setSink([this](std::string_view line) {
             // Without the line feed; a text with line feeds stays one entry.
             log.emplace_back(line.substr(0, line.size() - 1));
         });
-        Random::script({});
-        Random::seed(1234);
     }
 
     void TearDown() override {
         scene.reset();
         app.reset();
+        log.clear();
         SceneLog::setSink(nullptr);
-        Random::script({});
-        Application::setBackendFactory(nullptr);
-        Application::setTerminateHook(nullptr);
-        ApplicationMain::setDocumentConstructor(nullptr);
-        TimerScheduler::setCurrent(nullptr);
-        Assets::reset();
-        FontRegistry::reset();
+        reset.reset();
     }
 
     // Opens a window of the size, loads the libraries under `root` and starts the scene. A
@@ -93,6 +88,10 @@ protected:
         ApplicationMain::start(stage());
     }
 
+    // The firework draws random numbers and logs at its own frames: tests of other parts hold
+    // it still, so that their draws and log lines are their own.
+    void holdFireworkStill() { std::dynamic_pointer_cast<MovieClip>(scene->getChildAt(2))->stop(); }
+
     Window& window() { return *app->windows().at(0); }
     const std::shared_ptr<Stage>& stage() { return window().stage(); }
 
@@ -113,6 +112,7 @@ protected:
         return out;
     }
 
+    std::optional<StartupRegistryReset> reset;
     std::shared_ptr<HeadlessBackend> backend;
     ApplicationPtr app;
     std::shared_ptr<DocumentClass> scene;
