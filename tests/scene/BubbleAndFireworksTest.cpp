@@ -19,14 +19,8 @@ struct State {
     bool operator==(const State&) const = default;
 };
 
-class BubbleTest : public SceneTest {
+class BubbleTest : public IdleSceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        startScene();
-        holdFireworkStill();
-        takeLog();
-    }
     State state() const {
         return {scene->SerifBox->visible(), scene->SerifBox->currentFrame() - 1, scene->SerifBox->isPlaying(),
                 scene->StageTimer->running()};

@@ -26,14 +26,8 @@ void append(std::vector<std::string>& out, const std::vector<std::string>& more)
     out.insert(out.end(), more.begin(), more.end());
 }
 
-class DialogueTest : public SceneTest {
+class DialogueTest : public IdleSceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        startScene();
-        holdFireworkStill();
-        takeLog();
-    }
     std::string buttonText() { return scene->buttonBox->getChildAt(0)->toText().str(); }
 
     // The log of the click on a category button that draws entry `index` of `count`.

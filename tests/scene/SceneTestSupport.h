@@ -119,4 +119,15 @@ protected:
     std::vector<std::string> log;
 };
 
+// The scene built at 500 x 707 with the firework held still and the construction's log taken.
+class IdleSceneTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        startScene();
+        holdFireworkStill();
+        takeLog();
+    }
+};
+
 }  // namespace tirna::test
