@@ -65,7 +65,7 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
         {R"([1])", "must be an object"},
         {R"({"version": 1, "symbol": {}})", "unknown field \"symbol\""},
         {R"({"version": 1, "symbols": []})", "field \"symbols\" must be an object"},
-        {R"({"version": 1, "symbols": {"A": {}, "A": {}}})", "duplicate field \"A\""},
+        {R"({"version": 1, "symbols": {"A": {}, "A": {}}})", "line 1, column 39: duplicate field \"A\""},
         // symbols
         {R"({"version": 1, "symbols": {"A": {"frames": 0}}})", "symbol \"A\": frame count 0 is less than 1"},
         {R"({"version": 1, "symbols": {"A": {"frames": 100001}}})", "symbol \"A\": frame count 100001 is more than 100000"},
@@ -97,7 +97,7 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
          "symbol \"A\", layer 1, keyframe 1: unknown field \"skew\""},
         // numbers out of range; one too large for a double stops the parser itself
         {withLayers(R"({"shape": [{"type": "rect", "width": 1e400, "height": 1}]})"),
-         "number overflow parsing '1e400'"},
+         "parse error at line 1, column 100: number overflow parsing '1e400'"},
         {withLayers(R"({"keyframes": [{"frame": 1, "x": -1000001}], )" + kRect + "}"),
          "symbol \"A\", layer 1, keyframe 1: field \"x\" must lie in -1000000..1000000"},
         {withLayers(R"({"keyframes": [{"frame": 1, "scaleY": 1e5}], )" + kRect + "}"),
@@ -109,7 +109,14 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
         {withLayers(rectWith(R"("stroke": {"width": 3e6, "color": "#000000"})")),
          "symbol \"A\", layer 1, shape part 1, stroke: field \"width\" must lie in -1000000..1000000"},
         {withLayers(R"({"shape": [{"type": "path", "d": "M 0 0 L 999999 0 l 2 0"}]})"),
-         "symbol \"A\", layer 1, shape part 1: field \"d\": a coordinate lies outside -1000000..1000000"},
+         "symbol \"A\", layer 1, shape part 1: bad path data: Invalid path data at position 18: 'l' makes a point "
+         "outside -1000000..1000000 in \"M 0 0 L 999999 0 l 2 0\""},
+        {withLayers(R"({"shape": [{"type": "path", "d": "M0 0 A1e100 1e100 0 0 0 1 0"}]})"),
+         "symbol \"A\", layer 1, shape part 1: bad path data: Invalid path data at position 6: number 1e100 for 'A' "
+         "lies outside -1000000..1000000 in \"M0 0 A1e100 1e100 0 0 0 1 0\""},
+        {withLayers(R"({"shape": [{"type": "path", "d": "M0 0 A1e-320 1e-320 0 0 0 1 0"}]})"),
+         "symbol \"A\", layer 1, shape part 1: bad path data: Invalid path data at position 6: the arc 'A' with radii "
+         "1e-320 and 1e-320 has no finite curve in \"M0 0 A1e-320 1e-320 0 0 0 1 0\""},
         {withLayers(R"({"text": {"width": 10, "height": 1e7}})"),
          "symbol \"A\", layer 1, text: field \"height\" must lie in -1000000..1000000"},
         // symbol references
