@@ -74,7 +74,8 @@ public:
 
     bool start_object(std::size_t) { return enter(json::object()); }
     bool key(json::string_t& name) {
-        auto [member, fresh] = open_.back()->get_ref<json::object_t&>().try_emplace(name);
+        // try_emplace leaves `name` as it was when the key is there already.
+        auto [member, fresh] = open_.back()->get_ref<json::object_t&>().try_emplace(std::move(name));
         if (!fresh) failHere("duplicate field " + inQuotes(name));
         member_ = &member->second;
         return true;
@@ -109,6 +110,9 @@ private:
     // Places a value in the open container, or as the root.
     template <class V>
     json* place(V&& value) {
+        if (++values_ > JsonParser::kMaxValues) {
+            failHere("more than " + std::to_string(JsonParser::kMaxValues) + " values in one file");
+        }
         if (open_.empty()) {
             root_ = json(std::forward<V>(value));
             return &root_;
@@ -147,6 +151,7 @@ private:
     json root_;
     std::vector<json*> open_;   // the containers being filled, outermost first
     json* member_ = nullptr;    // the object member the last key made, waiting for its value
+    std::size_t values_ = 0;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Parses the bytes of a library file into a JSON tree, refusing what nlohmann would accept but a
 // hand-written asset file should not hold: a key written twice in one object (nlohmann keeps the
-// last one silently) and nesting deeper than kMaxDepth. A fault is a failure that begins with
+// last one silently), nesting deeper than kMaxDepth and more than kMaxValues values. A fault is a failure that begins with
 // the file and names the line and column, e.g.
 //     lib/tirna.json: line 4, column 12: duplicate field "frames"
 //
@@ -25,6 +25,11 @@ public:
     // ten; the cap keeps a file of brackets from costing memory per level, and code that walks
     // a tree recursively (nlohmann's dump) from exhausting the stack.
     static constexpr std::size_t kMaxDepth = 64;
+    // The most values (objects, arrays, texts, numbers, booleans, nulls) one file may hold. A
+    // scene's library holds some thousands; the tree costs up to ~500 bytes a value by the time
+    // the loader has read it, and a 16 MiB file of tiny values would otherwise hold millions and
+    // take seconds and gigabytes to refuse.
+    static constexpr std::size_t kMaxValues = 250000;
 
     static nlohmann::json parse(const std::string& file, const std::vector<std::uint8_t>& bytes);
 };

@@ -55,7 +55,8 @@ struct TextFieldLook {
     TextFormat format;
 };
 
-Factory readTextField(const FieldReader& t) {
+// `bytes` grows by the text and font name each instance copies.
+Factory readTextField(const FieldReader& t, std::size_t& bytes) {
     t.only({"width", "height", "text", "format", "wordWrap", "multiline"});
     auto look = std::make_shared<TextFieldLook>();
     look->width = t.size("width");
@@ -79,6 +80,8 @@ Factory readTextField(const FieldReader& t) {
         }
         if (f.get("bold")) fmt.bold = f.flag("bold", false);
     }
+    bytes += sizeof(TextFieldLook) + (look->text ? look->text->size() : 0) +
+             (look->format.font ? look->format.font->size() : 0);
     return [look = std::shared_ptr<const TextFieldLook>(look)] {
         auto field = TextField::make();
         field->setBox(look->width, look->height);
@@ -97,6 +100,7 @@ struct LayerPlan {
     int to = 1;
     std::vector<Timeline::Keyframe> keyframes;
     Factory factory;        // the child, unless it is a nested symbol
+    std::size_t bytes = 0;  // the drawing data the child copies, unless it is a nested symbol
     std::string symbolRef;  // the nested symbol, resolved once every symbol is read
 };
 
@@ -108,6 +112,7 @@ struct SymbolPlan {
     TimelinePtr built;
     int height = 1;           // the longest chain of symbols from this one down, itself included
     std::size_t objects = 1;  // the display objects of one instance, the clip itself included
+    std::size_t bytes = 0;    // the drawing data of one instance
 };
 
 std::vector<Timeline::Keyframe> readKeyframes(const FieldReader& layer, int frames) {
@@ -163,6 +168,9 @@ LayerPlan readLayer(const FieldReader& l, int frames, const AssetLibrary& librar
         std::vector<ShapeData> parts;
         for (std::size_t i = 0; i < shape->size(); ++i) {
             parts.push_back(ShapePartReader::read(l.nested((*shape)[i], numbered("shape part", i))));
+            const ShapeData& part = parts.back();
+            plan.bytes += sizeof(ShapeData) + part.path.size() * sizeof(PathCommand) +
+                          part.fill.stops.size() * sizeof(ShapeData::GradientStop);
         }
         plan.factory = [parts = std::move(parts)] { return Shape::make(parts); };
     } else if (l.get("bitmap")) {
@@ -175,7 +183,7 @@ LayerPlan readLayer(const FieldReader& l, int frames, const AssetLibrary& librar
         }
         plan.factory = [data] { return Bitmap::make(data); };
     } else {
-        plan.factory = readTextField(l.nested(*l.optObject("text"), "text"));
+        plan.factory = readTextField(l.nested(*l.optObject("text"), "text"), plan.bytes);
     }
     return plan;
 }
@@ -209,11 +217,21 @@ private:
         return std::move(*bytes);
     }
 
+    // Counts what the library keeps of an asset against kMaxHeldBytes.
+    void hold(const FieldReader& entry, std::size_t bytes) {
+        held_ += bytes;
+        if (held_ > LibraryLoader::kMaxHeldBytes) {
+            entry.fail("the library's texts, bitmaps and fonts would hold more than " +
+                       std::to_string(LibraryLoader::kMaxHeldBytes >> 20) + " MiB");
+        }
+    }
+
     void readTexts(const json& texts) {
         for (const auto& item : texts.items()) {
             const FieldReader t(item.value(), file_, "text " + inQuotes(item.key()));
             t.only({"path"});
             const std::vector<std::uint8_t> bytes = readAsset(t, t.text("path"));
+            hold(t, bytes.size());
             library_.addText(item.key(), std::string(bytes.begin(), bytes.end()));
         }
     }
@@ -242,6 +260,7 @@ private:
                 font->setFontPath(Text(root_ + f.text("path")));
                 font->init(Text());
             }
+            if (font->glyphSource()) hold(f, font->glyphSource()->size());
             library_.addFont(item.key(), std::move(font));
         }
     }
@@ -263,6 +282,7 @@ private:
                 reason = e.what();
             }
             if (!data) b.fail("cannot decode " + quotedPath(path) + ": " + shown(reason, FieldReader::kShownPathCharacters));
+            hold(b, data->pixels().size() * sizeof(std::uint32_t));
             library_.addBitmap(item.key(), std::move(data));
         }
     }
@@ -283,7 +303,8 @@ private:
                     plan.layers.push_back(readLayer(s.nested((*layers)[i], numbered("layer", i)), plan.frames, library_));
                 }
             }
-            plans_.emplace(item.key(), std::move(plan));
+            // The file's object keeps its keys in order, so each name goes at the end.
+            plans_.emplace_hint(plans_.end(), item.key(), std::move(plan));
         }
         // Nested symbols come first, so every timeline is built after those it instantiates.
         for (const auto& [name, plan] : checkInstances()) {
@@ -313,14 +334,15 @@ private:
     const ImageDecoder& decoder_;
     AssetLibrary& library_;
     std::map<std::string, SymbolPlan> plans_;
+    std::size_t held_ = 0;  // the bytes of texts, decoded bitmaps and font files so far
 };
 
 // ---------------------------------------------------------------------------------------------
 // checkInstances
 
 // Walks the symbols' nesting depth first, without recursion, and fails at the first layer that
-// makes a symbol contain itself, nest deeper than kMaxNesting, or make more than
-// kMaxObjectsPerInstance display objects per instance. Gives every symbol once, each after the
+// makes a symbol contain itself, nest deeper than kMaxNesting, or make more display objects
+// (kMaxObjectsPerInstance) or copy more drawing data (kMaxBytesPerInstance) per instance. Gives every symbol once, each after the
 // symbols it nests.
 Load::Ordered Load::checkInstances() {
     using Check = SymbolPlan::Check;
@@ -352,6 +374,7 @@ Load::Ordered Load::checkInstances() {
             };
             if (layer.factory) {
                 plan.objects += 1;
+                plan.bytes += layer.bytes;
             } else {
                 auto found = plans_.find(layer.symbolRef);
                 if (found == plans_.end()) failHere("no symbol " + inQuotes(layer.symbolRef) + " in this library");
@@ -376,11 +399,17 @@ Load::Ordered Load::checkInstances() {
                 }
                 plan.height = std::max(plan.height, child.height + 1);
                 plan.objects += child.objects;
+                plan.bytes += child.bytes;
             }
-            // Each count is at most the cap, so the sum cannot wrap before this check.
+            // Each count is at most its cap, so no sum can wrap before these checks.
             if (plan.objects > LibraryLoader::kMaxObjectsPerInstance) {
                 failHere("symbol " + inQuotes(*step.name) + " would make more than " +
                          std::to_string(LibraryLoader::kMaxObjectsPerInstance) + " display objects per instance");
+            }
+            if (plan.bytes > LibraryLoader::kMaxBytesPerInstance) {
+                failHere("symbol " + inQuotes(*step.name) + " would copy more than " +
+                         std::to_string(LibraryLoader::kMaxBytesPerInstance >> 20) +
+                         " MiB of paths, gradients and texts per instance");
             }
             ++step.layer;
         }
