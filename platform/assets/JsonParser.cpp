@@ -92,15 +92,13 @@ public:
 
     bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception& e) {
         // nlohmann's text carries the place ("parse error at line 3, column 5: ...") behind a
-        // "[json.exception...]" tag that means nothing to the reader, and ends with the token it
-        // stopped at, quoted whole.
+        // "[json.exception...]" tag that means nothing to the reader, and quotes the token it
+        // stopped at whole, however long.
         std::string what = e.what();
         const std::size_t tag = what.find("] ");
         if (what.rfind("[json.exception", 0) == 0 && tag != std::string::npos) what.erase(0, tag + 2);
-        if (!lastToken.empty() && what.size() > lastToken.size() + 1 && what.back() == '\'' &&
-            what.compare(what.size() - 1 - lastToken.size(), lastToken.size(), lastToken) == 0) {
-            what.replace(what.size() - 1 - lastToken.size(), lastToken.size(), shown(lastToken));
-        }
+        const std::size_t token = what.rfind("'" + lastToken + "'");
+        if (!lastToken.empty() && token != std::string::npos) what.replace(token + 1, lastToken.size(), shown(lastToken));
         // A number too large for a double comes without a place.
         if (what.rfind("parse error", 0) != 0) what = "parse error at " + lineAndColumn(begin_, position) + ": " + what;
         fail(file_ + ": " + what);
