@@ -1,126 +1,25 @@
 // Runs the built program in a scratch directory with SDL's dummy video driver and no display.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/startup/StartupTestSupport.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace tirna::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const kBinary = TIRNA_BINARY_DIR "/bin/Tirna";
-
-struct Outcome {
-    bool timedOut = false;
-    int exitCode = -1;  // -1 when the process did not exit normally
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The test's environment without a display, with SDL's dummy drivers.
-std::vector<std::string> headlessEnvironment() {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" || name == "SDL_AUDIODRIVER") {
-            continue;
-        }
-        env.push_back(entry);
-    }
-    env.emplace_back("SDL_VIDEODRIVER=dummy");
-    env.emplace_back("SDL_AUDIODRIVER=dummy");
-    return env;
-}
-
-// Runs `argv` in `cwd` with stdout and stderr going to files there; a child still running after
-// `timeout` is killed.
-Outcome run(const std::vector<std::string>& argv, const fs::path& cwd,
-            std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-    const fs::path outFile = cwd / ".stdout";
-    const fs::path errFile = cwd / ".stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<std::string> envStrings = headlessEnvironment();
-    std::vector<char*> env;
-    for (std::string& e : envStrings) env.push_back(e.data());
-    env.push_back(nullptr);
-
-    Outcome outcome;
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
-        return outcome;
-    }
-
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            outcome.timedOut = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!outcome.timedOut && WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-    outcome.out = readFile(outFile);
-    outcome.err = readFile(errFile);
-    return outcome;
-}
-
 // The program with its run-time data, copied into a scratch directory.
 class ProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const fs::path built = fs::path(kBinary).parent_path();
-        ASSERT_TRUE(fs::exists(kBinary)) << kBinary;
-        fs::copy_file(kBinary, dir.path() / "Tirna");
-        for (const char* data : {"lib", "manifest"}) {
-            fs::copy(built / data, dir.path() / data, fs::copy_options::recursive);
-        }
-        program = (dir.path() / "Tirna").string();
-    }
-
-    ScratchDir dir{"process"};
-    std::string program;
+    ProgramCopy copy{"process"};
+    const ScratchDir& dir = copy.dir;
+    const std::string& program = copy.program;
 };
 
 TEST_F(ProcessTest, InvalidCommandLineValueEndsWithTheErrorAndExitCode255) {
