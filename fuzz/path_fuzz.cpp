@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const tirna::Failure& f) {
         const std::string message = f.text().str();
-        if (message.rfind("Invalid path data at position ", 0) != 0 || message.size() > 400 ||
+        // Two quoted pieces of at most 64 characters, each up to 6 bytes once escaped.
+        if (message.rfind("Invalid path data at position ", 0) != 0 || message.size() > 1000 ||
             tirna::shown(message, message.size()) != message) {
             std::abort();
         }

@@ -19,8 +19,7 @@ class FieldReader {
 public:
     using json = nlohmann::json;
 
-    // The largest magnitude of a number, unless a read names another: far beyond any scene, yet
-    // small enough that what the renderer computes from it stays finite and in range.
+    // The largest magnitude of a number, unless a read names another (LibraryLoader::kMaxScale).
     static constexpr double kMaxMagnitude = 1e6;
     // Paths hold a root the reader needs to see whole; they are quoted longer than other text.
     static constexpr std::size_t kShownPathCharacters = 240;

@@ -37,8 +37,6 @@ namespace {
 
 using json = nlohmann::json;
 
-static_assert(LibraryLoader::kMaxMagnitude == FieldReader::kMaxMagnitude);
-
 std::string quotedPath(std::string_view path) { return inQuotes(path, FieldReader::kShownPathCharacters); }
 
 // ---------------------------------------------------------------------------------------------
