@@ -18,8 +18,17 @@ std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path, 
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
+    if (ec == std::errc::too_many_symbolic_link_levels) {
+        // The path exists (as links), so "no such file" would send the reader looking for the wrong fault.
+        error = "a loop of symbolic links";
+        return std::nullopt;
+    }
+    if (status.type() == fs::file_type::not_found) {
         error = "no such file";
+        return std::nullopt;
+    }
+    if (ec) {
+        error = ec.message();
         return std::nullopt;
     }
     if (!fs::is_regular_file(status)) {

@@ -10,8 +10,8 @@
 
 namespace tirna {
 
-// The file's bytes, or nothing with the reason in `error` (a missing file, a directory, a file
-// larger than `maxBytes`, a read error).
+// The file's bytes, or nothing with the reason in `error` (a missing file, a loop of symbolic links,
+// a directory, a file larger than `maxBytes`, a read error).
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path, std::size_t maxBytes,
                                                        std::string& error);
 

@@ -26,10 +26,15 @@ public:
     // The display objects one instance of a symbol may make, itself and its nested symbols
     // included: nesting a symbol twice at each level would otherwise double them per level.
     static constexpr std::size_t kMaxObjectsPerInstance = 100000;
-    // The largest magnitude of a number (a coordinate, size, radius, stroke width or keyframe
-    // value), and of a keyframe's scale: far beyond any scene, yet small enough that what the
-    // renderer computes from them stays finite and in range.
-    static constexpr double kMaxMagnitude = 1e6;
+    // The drawing data one instance copies (path commands, gradient stops, the texts of text
+    // fields), its nested symbols' included: a short file can nest a long path many times over.
+    static constexpr std::size_t kMaxBytesPerInstance = std::size_t{64} << 20;
+    // What one library holds of its texts, decoded bitmaps and font files together: many
+    // entries can name the same large file, and each is read (or decoded) on its own.
+    static constexpr std::size_t kMaxHeldBytes = std::size_t{256} << 20;
+    // The largest magnitude of a keyframe's scale; that of every other number (a coordinate,
+    // size, radius, stroke width or keyframe value) is FieldReader::kMaxMagnitude. Both are far
+    // beyond any scene, yet small enough that what the renderer computes stays finite and in range.
     static constexpr double kMaxScale = 1e4;
     // A clip's frame count; beyond it a slip of the pen would cost memory per frame.
     static constexpr int kMaxFrames = 100000;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/runtime/Failure.h"
+#include "platform/runtime/Quoting.h"
 
 namespace tirna {
 
@@ -14,6 +15,20 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool inRange(double v) { return std::fabs(v) <= PathParser::kMaxCoordinate; }  // false for NaN
+
+std::string range() {
+    const std::string bound = std::to_string(static_cast<long long>(PathParser::kMaxCoordinate));
+    return "-" + bound + ".." + bound;
+}
+
+// The shortest text that reads back as `v`.
+std::string written(double v) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("?");
+}
 
 class Reader {
 public:
@@ -24,6 +39,7 @@ public:
         return pos_ >= s_.size();
     }
     char peek() const { return s_[pos_]; }
+    std::size_t position() const { return pos_; }
     void skip() { ++pos_; }
     bool numberAhead() {
         skipSeparators();
@@ -58,9 +74,11 @@ public:
         if (s_[from] == '+') ++from;
         double value = 0;
         auto [end, ec] = std::from_chars(s_.data() + from, s_.data() + pos_, value);
-        if (ec != std::errc() || end != s_.data() + pos_ || !std::isfinite(value)) {
+        if (ec != std::errc() || end != s_.data() + pos_ || !inRange(value)) {
+            const std::string found = "number " + shown(s_.substr(start, pos_ - start)) + " for '" + command + "'";
+            const bool held = ec == std::errc() && end == s_.data() + pos_;
             pos_ = start;
-            error(std::string("number out of range for '") + command + "'");
+            error(found + (held ? " lies outside " + range() : " is beyond what a double holds"));
         }
         return value;
     }
@@ -71,10 +89,9 @@ public:
         error(std::string("expected a flag (0 or 1) for '") + command + "'");
     }
 
-    [[noreturn]] void error(const std::string& what) const {
-        std::string shown(s_.substr(0, 60));
-        if (s_.size() > 60) shown += "...";
-        fail("Invalid path data at position " + std::to_string(pos_) + ": " + what + " in \"" + shown + "\"");
+    [[noreturn]] void error(const std::string& what) const { errorAt(pos_, what); }
+    [[noreturn]] void errorAt(std::size_t position, const std::string& what) const {
+        fail("Invalid path data at position " + std::to_string(position) + ": " + what + " in " + inQuotes(s_));
     }
 
 private:
@@ -95,15 +112,17 @@ PathCommand cubicTo(double x1, double y1, double x2, double y2, double x, double
 double angleBetween(double ux, double uy, double vx, double vy) { return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy); }
 
 // An elliptical arc as cubic curves of at most a quarter turn each (endpoint to centre
-// parameterisation as SVG defines it).
-void arcToCubics(std::vector<PathCommand>& out, double x1, double y1, double rx, double ry, double rotation,
+// parameterisation as SVG defines it). False, with nothing added, when the arithmetic leaves
+// the finite numbers: radii so tiny beside the distance between the end points that the factor
+// which grows them to span it overflows.
+bool arcToCubics(std::vector<PathCommand>& out, double x1, double y1, double rx, double ry, double rotation,
                  bool largeArc, bool sweep, double x2, double y2) {
-    if (x1 == x2 && y1 == y2) return;
+    if (x1 == x2 && y1 == y2) return true;
     rx = std::fabs(rx);
     ry = std::fabs(ry);
     if (rx == 0 || ry == 0) {
         out.push_back(lineTo(x2, y2));
-        return;
+        return true;
     }
     const double phi = rotation * std::numbers::pi / 180.0;
     const double cp = std::cos(phi);
@@ -112,10 +131,12 @@ void arcToCubics(std::vector<PathCommand>& out, double x1, double y1, double rx,
     const double dy = (y1 - y2) / 2;
     const double x1p = cp * dx + sp * dy;
     const double y1p = -sp * dx + cp * dy;
-    const double lambda = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry);
-    if (lambda > 1) {
-        rx *= std::sqrt(lambda);
-        ry *= std::sqrt(lambda);
+    // Radii too small to span the end points grow until they do. Dividing before squaring
+    // keeps tiny radii from underflowing to 0 and making 0/0.
+    const double grow = std::hypot(x1p / rx, y1p / ry);
+    if (grow > 1) {
+        rx *= grow;
+        ry *= grow;
     }
     const double num = rx * rx * ry * ry - rx * rx * y1p * y1p - ry * ry * x1p * x1p;
     const double den = rx * rx * y1p * y1p + ry * ry * x1p * x1p;
@@ -129,6 +150,9 @@ void arcToCubics(std::vector<PathCommand>& out, double x1, double y1, double rx,
     double dtheta = angleBetween((x1p - cxp) / rx, (y1p - cyp) / ry, (-x1p - cxp) / rx, (-y1p - cyp) / ry);
     if (!sweep && dtheta > 0) dtheta -= 2 * std::numbers::pi;
     if (sweep && dtheta < 0) dtheta += 2 * std::numbers::pi;
+    for (double v : {rx, ry, cx, cy, theta1, dtheta}) {
+        if (!std::isfinite(v)) return false;
+    }
 
     const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(dtheta) / (std::numbers::pi / 2) - 1e-9)));
     const double delta = dtheta / segments;
@@ -151,6 +175,7 @@ void arcToCubics(std::vector<PathCommand>& out, double x1, double y1, double rx,
         }
         out.push_back(cmd);
     }
+    return true;
 }
 
 }  // namespace
@@ -176,8 +201,11 @@ std::vector<PathCommand> PathParser::parse(std::string_view data) {
         } else if (command == 'Z' || command == 'z') {
             r.error("expected a command after 'Z'");
         } else if (!r.numberAhead()) {
-            r.error(std::string("unexpected character '") + c + "'");
+            r.error("unexpected character '" + shown(firstCharacter(data.substr(r.position()))) + "'");
         }
+        const char issued = command;  // a move turns `command` into a line-to for what follows
+        const std::size_t arguments = r.position();
+        const std::size_t made = out.size();
         const bool rel = command >= 'a' && command <= 'z';
         const double ox = rel ? cx : 0;
         const double oy = rel ? cy : 0;
@@ -196,8 +224,8 @@ std::vector<PathCommand> PathParser::parse(std::string_view data) {
         switch (command) {
             case 'M':
             case 'm': {
-                const double x = r.number(command) + ox;
-                const double y = r.number(command) + oy;
+                double x, y;
+                readPoint(x, y);
                 out.push_back(moveTo(x, y));
                 cx = startX = x;
                 cy = startY = y;
@@ -206,8 +234,8 @@ std::vector<PathCommand> PathParser::parse(std::string_view data) {
             }
             case 'L':
             case 'l': {
-                const double x = r.number(command) + ox;
-                const double y = r.number(command) + oy;
+                double x, y;
+                readPoint(x, y);
                 out.push_back(lineTo(x, y));
                 cx = x, cy = y;
                 break;
@@ -265,9 +293,12 @@ std::vector<PathCommand> PathParser::parse(std::string_view data) {
                 const double rotation = r.number(command);
                 const bool largeArc = r.flag(command);
                 const bool sweep = r.flag(command);
-                const double x = r.number(command) + ox;
-                const double y = r.number(command) + oy;
-                arcToCubics(out, cx, cy, rx, ry, rotation, largeArc, sweep, x, y);
+                double x, y;
+                readPoint(x, y);
+                if (!arcToCubics(out, cx, cy, rx, ry, rotation, largeArc, sweep, x, y)) {
+                    r.errorAt(arguments, "the arc '" + std::string(1, command) + "' with radii " + written(rx) + " and " +
+                                             written(ry) + " has no finite curve");
+                }
                 cx = x, cy = y;
                 break;
             }
@@ -280,6 +311,12 @@ std::vector<PathCommand> PathParser::parse(std::string_view data) {
                 break;
         }
         lastCurve = curve;
+        for (std::size_t i = made; i < out.size(); ++i) {
+            const PathCommand& m = out[i];
+            if (!(inRange(m.x1) && inRange(m.y1) && inRange(m.x2) && inRange(m.y2) && inRange(m.x) && inRange(m.y))) {
+                r.errorAt(arguments, std::string("'") + issued + "' makes a point outside " + range());
+            }
+        }
     }
     return out;
 }

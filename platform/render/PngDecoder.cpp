@@ -1,89 +1,109 @@
 #include "platform/render/PngDecoder.h"
 
-#include <cairo.h>
+#include <png.h>
 
+#include <csetjmp>
 #include <cstring>
+#include <new>
 
 #include "platform/assets/Assets.h"
 
 namespace tirna {
 namespace {
 
-struct ByteReader {
-    const std::vector<std::uint8_t>* bytes;
+// What one decode shares with libpng's callbacks and with the code after a longjmp: nothing in
+// the frame that calls setjmp may need a destructor, so everything that does lives here.
+struct Decoding {
+    const std::vector<std::uint8_t>* bytes = nullptr;
     std::size_t position = 0;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    // Read as straight-alpha RGBA bytes, then turned into premultiplied ARGB in place.
+    std::vector<std::uint32_t> pixels;
+
+    ~Decoding() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
-cairo_status_t readBytes(void* closure, unsigned char* out, unsigned int length) {
-    auto* reader = static_cast<ByteReader*>(closure);
-    if (reader->bytes->size() - reader->position < length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(out, reader->bytes->data() + reader->position, length);
-    reader->position += length;
-    return CAIRO_STATUS_SUCCESS;
+void readBytes(png_structp png, png_bytep out, png_size_t length) {
+    auto* d = static_cast<Decoding*>(png_get_io_ptr(png));
+    if (d->bytes->size() - d->position < length) png_error(png, "the file ends early");
+    std::memcpy(out, d->bytes->data() + d->position, length);
+    d->position += length;
 }
 
-std::uint32_t bigEndian32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | std::uint32_t{p[3]};
+[[noreturn]] void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onWarning(png_structp, png_const_charp) {}  // a warning leaves a decodable image
+
+// libpng's steps up to the rows in `d.rgba`. False when libpng refuses the bytes, the image has
+// too many pixels or memory runs out.
+bool readImage(Decoding& d) {
+    // Set before anything that may longjmp here; nothing below needs a destructor run.
+    if (setjmp(png_jmpbuf(d.png))) return false;
+    png_set_read_fn(d.png, &d, readBytes);
+    png_set_user_limits(d.png, 0x7FFFFFFF, 0x7FFFFFFF);  // kMaxPixels decides, below
+    png_set_chunk_malloc_max(d.png, PngDecoder::kMaxChunkBytes);
+    png_set_chunk_cache_max(d.png, 16);
+    // Every ancillary chunk but tRNS (which brings alpha) is skipped without being read into
+    // memory.
+    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_read_info(d.png, d.info);
+
+    d.width = png_get_image_width(d.png, d.info);
+    d.height = png_get_image_height(d.png, d.info);
+    if (std::uint64_t{d.width} * d.height > PngDecoder::kMaxPixels) return false;
+
+    // Every layout to 8-bit RGBA.
+    const int colourType = png_get_color_type(d.png, d.info);
+    if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(d.png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(d.png, d.info) < 8) png_set_expand_gray_1_2_4_to_8(d.png);
+    if (png_get_valid(d.png, d.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(d.png);
+    png_set_strip_16(d.png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(d.png);
+    png_set_filler(d.png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(d.png);
+    png_read_update_info(d.png, d.info);
+    if (png_get_rowbytes(d.png, d.info) != std::size_t{d.width} * 4) return false;
+
+    // A failed allocation must not throw through libpng's frames; it ends the decode here.
+    try {
+        d.pixels.resize(std::size_t{d.width} * d.height);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // Row by row rather than png_read_image: its table of row pointers would cost 8 bytes a
+    // row, 512 MiB for an image one pixel wide.
+    for (int pass = 0; pass < passes; ++pass) {
+        for (std::size_t y = 0; y < d.height; ++y) {
+            png_read_row(d.png, reinterpret_cast<png_bytep>(d.pixels.data() + y * d.width), nullptr);
+        }
+    }
+    png_read_end(d.png, nullptr);
+    return true;
 }
 
-// The size the header declares, read before cairo decodes (and allocates for) the whole image.
-// Bytes without a header are left to cairo to refuse.
-bool declaresTooManyPixels(const std::vector<std::uint8_t>& bytes) {
-    // Signature (8), chunk length (4), "IHDR" (4), width (4), height (4).
-    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return false;
-    std::uint64_t width = bigEndian32(bytes.data() + 16);
-    std::uint64_t height = bigEndian32(bytes.data() + 20);
-    return width * height > PngDecoder::kMaxPixels;
+void premultiply(std::vector<std::uint32_t>& pixels) {
+    for (std::uint32_t& pixel : pixels) {
+        std::uint8_t rgba[4];
+        std::memcpy(rgba, &pixel, 4);
+        const std::uint32_t a = rgba[3];
+        const auto scale = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+        pixel = a << 24 | scale(rgba[0]) << 16 | scale(rgba[1]) << 8 | scale(rgba[2]);
+    }
 }
 
 }  // namespace
 
 BitmapDataPtr PngDecoder::decode(const std::vector<std::uint8_t>& bytes, const std::string&) {
-    if (declaresTooManyPixels(bytes)) return nullptr;
-    ByteReader reader{&bytes};
-    cairo_surface_t* png = cairo_image_surface_create_from_png_stream(readBytes, &reader);
-    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(png);
-        return nullptr;
-    }
-    int width = cairo_image_surface_get_width(png);
-    int height = cairo_image_surface_get_height(png);
-    // The header was checked, but the decoded size is the one that counts.
-    if (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) > kMaxPixels) {
-        cairo_surface_destroy(png);
-        return nullptr;
-    }
-    // Grey, opaque and other layouts are brought to premultiplied ARGB32 by painting them.
-    cairo_surface_t* argb = png;
-    if (cairo_image_surface_get_format(png) != CAIRO_FORMAT_ARGB32) {
-        argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-        cairo_t* cr = cairo_create(argb);
-        cairo_set_source_surface(cr, png, 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        // Out of memory leaves the surface (and so the context) in an error state, without data.
-        bool painted = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-        cairo_destroy(cr);
-        cairo_surface_destroy(png);
-        if (!painted || cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(argb);
-            return nullptr;
-        }
-    }
-    cairo_surface_flush(argb);
-    int stride = cairo_image_surface_get_stride(argb);
-    const unsigned char* data = cairo_image_surface_get_data(argb);
-    if (!data) {
-        cairo_surface_destroy(argb);
-        return nullptr;
-    }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                    data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width) * 4);
-    }
-    cairo_surface_destroy(argb);
-    return BitmapData::make(width, height, std::move(pixels));
+    Decoding d;
+    d.bytes = &bytes;
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    if (!d.png) return nullptr;
+    d.info = png_create_info_struct(d.png);
+    if (!d.info || !readImage(d)) return nullptr;
+    premultiply(d.pixels);
+    return BitmapData::make(static_cast<int>(d.width), static_cast<int>(d.height), std::move(d.pixels));
 }
 
 void PngDecoder::install() { Assets::setImageDecoder(&PngDecoder::decode); }

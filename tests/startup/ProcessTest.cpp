@@ -1,29 +1,21 @@
 // Runs the built program in a scratch directory with SDL's dummy video driver and no display.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/assets/Assets.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/startup/StartupTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 #include <nlohmann/json.hpp>
-
-extern char** environ;
 
 namespace tirna::test {
 namespace {
@@ -31,102 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 
-const char* const kBinary = TIRNA_BINARY_DIR "/bin/Tirna";
-
-struct Outcome {
-    bool timedOut = false;
-    int exitCode = -1;  // -1 when the process did not exit normally
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The test's environment without a display, with SDL's dummy drivers.
-std::vector<std::string> headlessEnvironment() {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        if (name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name == "SDL_VIDEODRIVER" || name == "SDL_AUDIODRIVER") {
-            continue;
-        }
-        env.push_back(entry);
-    }
-    env.emplace_back("SDL_VIDEODRIVER=dummy");
-    env.emplace_back("SDL_AUDIODRIVER=dummy");
-    return env;
-}
-
-// Runs `argv` in `cwd` with stdout and stderr going to files there; a child still running after
-// `timeout` is killed.
-Outcome run(const std::vector<std::string>& argv, const fs::path& cwd,
-            std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-    const fs::path outFile = cwd / ".stdout";
-    const fs::path errFile = cwd / ".stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<std::string> envStrings = headlessEnvironment();
-    std::vector<char*> env;
-    for (std::string& e : envStrings) env.push_back(e.data());
-    env.push_back(nullptr);
-
-    Outcome outcome;
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
-        return outcome;
-    }
-
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) break;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            outcome.timedOut = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (!outcome.timedOut && WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
-    outcome.out = readFile(outFile);
-    outcome.err = readFile(errFile);
-    return outcome;
-}
-
 // The program with its run-time data, copied into a scratch directory.
 class ProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const fs::path built = fs::path(kBinary).parent_path();
-        ASSERT_TRUE(fs::exists(kBinary)) << kBinary;
-        fs::copy_file(kBinary, dir.path() / "Tirna");
-        for (const char* data : {"lib", "manifest"}) {
-            fs::copy(built / data, dir.path() / data, fs::copy_options::recursive);
-        }
-        program = (dir.path() / "Tirna").string();
-    }
-
-    ScratchDir dir{"process"};
-    std::string program;
+    ProgramCopy copy{"process"};
+    const ScratchDir& dir = copy.dir;
+    const std::string& program = copy.program;
 };
 
 TEST_F(ProcessTest, InvalidCommandLineValueEndsWithTheErrorAndExitCode255) {
@@ -178,7 +80,7 @@ std::vector<std::string> expectedStartLog(const fs::path& root) {
     out.push_back("Main:437: SerifBox.totalframes = " +
                   std::to_string(library["symbols"]["SerifClip"].value("frames", 1)));
     out.insert(out.end(), {"Main:437: Fire", "Main:437: add FireSet", "Main:437: File"});
-    const std::string xml = readFile(root / "manifest" / "mySaying.xml");
+    const std::string xml = readWholeFile(root / "manifest" / "mySaying.xml");
     const XmlDocument table = XmlDocument::parse(xml);
     const XmlNode all = *table.root().firstElement("all");
     for (const char* category : {"serif", "voice", "song", "poem"}) {
@@ -275,7 +177,7 @@ TEST_F(ProcessTest, ABrokenSceneEndsWithTheErrorAndTheLogShowsHowFarItGot) {
     const fs::path lib = dir.path() / "lib" / "tirna.json";
     const fs::path manifest = dir.path() / "manifest" / "default.json";
     const fs::path tableFile = dir.path() / "manifest" / "mySaying.xml";
-    const std::string shipped[] = {readFile(lib), readFile(manifest), readFile(tableFile)};
+    const std::string shipped[] = {readWholeFile(lib), readWholeFile(manifest), readWholeFile(tableFile)};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         json library = json::parse(shipped[0]);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/assets/JsonParser.h"
 #include "platform/assets/LibraryLoader.h"
 #include "platform/events/Event.h"
 #include "platform/runtime/Failure.h"
@@ -24,6 +25,7 @@ protected:
         dir.write("img/dot.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01", 24));
         dir.write("img/bad.png", std::string("GIF89a, not a PNG"));
         dir.write("text/a.txt", std::string("a"));
+        std::filesystem::create_symlink("loop", dir.path() / "text" / "loop");
     }
 
     // Writes the manifest and loads it; gives the failure text with the scratch root shown as
@@ -65,7 +67,16 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
         {R"([1])", "must be an object"},
         {R"({"version": 1, "symbol": {}})", "unknown field \"symbol\""},
         {R"({"version": 1, "symbols": []})", "field \"symbols\" must be an object"},
-        {R"({"version": 1, "symbols": {"A": {}, "A": {}}})", "duplicate field \"A\""},
+        {R"({"version": 1, "symbols": {"A": {}, "A": {}}})", "line 1, column 39: duplicate field \"A\""},
+        {"{\"version\": 1,\n \"x\": " + std::string(70, '[') + std::string(70, ']') + "}",
+         "line 2, column 70: objects and arrays nest deeper than 64 levels"},
+        // what the file held, quoted short and escaped
+        {R"({"version": 1, "\u001b[2J\u0000": 1})", "unknown field \"\\x1B[2J\\x00\""},
+        {"{\"version\": 1, \"symbols\": {\"A\xff\": {}}}",
+         "parse error at line 1, column 30: syntax error while parsing object key - invalid string: ill-formed UTF-8 "
+         "byte; last read: '\"A\\xFF'; expected string literal"},
+        {R"({"version": 1, ")" + std::string(100, 'k') + R"(": 1})",
+         "unknown field \"" + std::string(32, 'k') + "..." + std::string(32, 'k') + "\""},
         // symbols
         {R"({"version": 1, "symbols": {"A": {"frames": 0}}})", "symbol \"A\": frame count 0 is less than 1"},
         {R"({"version": 1, "symbols": {"A": {"frames": 100001}}})", "symbol \"A\": frame count 100001 is more than 100000"},
@@ -97,7 +108,7 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
          "symbol \"A\", layer 1, keyframe 1: unknown field \"skew\""},
         // numbers out of range; one too large for a double stops the parser itself
         {withLayers(R"({"shape": [{"type": "rect", "width": 1e400, "height": 1}]})"),
-         "number overflow parsing '1e400'"},
+         "parse error at line 1, column 100: number overflow parsing '1e400'"},
         {withLayers(R"({"keyframes": [{"frame": 1, "x": -1000001}], )" + kRect + "}"),
          "symbol \"A\", layer 1, keyframe 1: field \"x\" must lie in -1000000..1000000"},
         {withLayers(R"({"keyframes": [{"frame": 1, "scaleY": 1e5}], )" + kRect + "}"),
@@ -109,7 +120,14 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
         {withLayers(rectWith(R"("stroke": {"width": 3e6, "color": "#000000"})")),
          "symbol \"A\", layer 1, shape part 1, stroke: field \"width\" must lie in -1000000..1000000"},
         {withLayers(R"({"shape": [{"type": "path", "d": "M 0 0 L 999999 0 l 2 0"}]})"),
-         "symbol \"A\", layer 1, shape part 1: field \"d\": a coordinate lies outside -1000000..1000000"},
+         "symbol \"A\", layer 1, shape part 1: bad path data: Invalid path data at position 18: 'l' makes a point "
+         "outside -1000000..1000000 in \"M 0 0 L 999999 0 l 2 0\""},
+        {withLayers(R"({"shape": [{"type": "path", "d": "M0 0 A1e100 1e100 0 0 0 1 0"}]})"),
+         "symbol \"A\", layer 1, shape part 1: bad path data: Invalid path data at position 6: number 1e100 for 'A' "
+         "lies outside -1000000..1000000 in \"M0 0 A1e100 1e100 0 0 0 1 0\""},
+        {withLayers(R"({"shape": [{"type": "path", "d": "M0 0 A1e-320 1e-320 0 0 0 1 0"}]})"),
+         "symbol \"A\", layer 1, shape part 1: bad path data: Invalid path data at position 6: the arc 'A' with radii "
+         "1e-320 and 1e-320 has no finite curve in \"M0 0 A1e-320 1e-320 0 0 0 1 0\""},
         {withLayers(R"({"text": {"width": 10, "height": 1e7}})"),
          "symbol \"A\", layer 1, text: field \"height\" must lie in -1000000..1000000"},
         // symbol references
@@ -156,6 +174,8 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
          "text \"t\": cannot read \"{root}text/none.txt\": no such file"},
         {R"({"version": 1, "texts": {"t": {"path": "text"}}})", "text \"t\": cannot read \"{root}text\": not a regular file"},
         {R"({"version": 1, "texts": {"t": "text/a.txt"}})", "text \"t\": must be an object"},
+        {R"({"version": 1, "texts": {"t": {"path": "text/loop"}}})",
+         "text \"t\": cannot read \"{root}text/loop\": a loop of symbolic links"},
         {R"({"version": 1, "bitmaps": {"sky": {"path": "img/none.png"}}})",
          "bitmap \"sky\": cannot read \"{root}img/none.png\": no such file"},
         {R"({"version": 1, "bitmaps": {"sky": {"path": "img/bad.png"}}})",
@@ -234,6 +254,61 @@ TEST_F(LibraryLoaderTest, InstancesThatWouldHoldTooManyObjectsAreRefused) {
     EXPECT_EQ(loadText(doublingChain(10)), "(loaded)");  // 2047 objects per instance of S0
     const std::string text = loadText(doublingChain(24));
     EXPECT_NE(text.find("would make more than 100000 display objects"), std::string::npos) << text;
+}
+
+TEST_F(LibraryLoaderTest, HugeFoundTextIsQuotedShort) {
+    const std::string digits = "1" + std::string(5'000'000, '0');
+    const std::string longText = std::string(5'000'000, 'v');
+    const std::pair<std::string, std::string> cases[] = {
+        // nlohmann refuses the number and names it whole; a double cannot hold it
+        {R"({"version": 1, "symbols": {"A": {"frames": )" + digits + "}}}",
+         "parse error at line 1, column 5000044: number overflow parsing '1" + std::string(31, '0') + "..." +
+             std::string(32, '0') + "'"},
+        {R"({"version": ")" + longText + R"("})",
+         "unsupported version \"" + std::string(31, 'v') + "..." + std::string(31, 'v') + "\" (this program reads version 1)"},
+    };
+    for (const auto& [manifest, failure] : cases) EXPECT_EQ(loadText(manifest), "{root}lib/bad.json: " + failure);
+}
+
+TEST_F(LibraryLoaderTest, FilesOfTooManyValuesAreRefused) {
+    // The top object, its version and the array count too: this file holds the most there may be.
+    std::string values = R"({"version": 1, "x": [0)";
+    for (std::size_t i = 4; i < JsonParser::kMaxValues; ++i) values += ",0";
+    EXPECT_EQ(loadText(values + "]}"), "{root}lib/bad.json: unknown field \"x\"");
+    const std::string text = loadText(values + ",0]}");
+    EXPECT_EQ(text.rfind("{root}lib/bad.json: line 1, column 50", 0), 0u) << text;
+    EXPECT_NE(text.find(": more than 250000 values in one file"), std::string::npos) << text;
+}
+
+// "P" draws one path of `commands` line-tos; "Q" nests "P" `copies` times.
+std::string nestedPaths(int commands, int copies) {
+    std::string d = "M0 0";
+    for (int i = 0; i < commands; ++i) d += " L1 1";
+    std::string layers;
+    for (int i = 0; i < copies; ++i) layers += std::string(i ? ", " : "") + R"({"symbol": "P"})";
+    return R"({"version": 1, "symbols": {"P": {"layers": [{"shape": [{"type": "path", "d": ")" + d +
+           R"("}]}]}, "Q": {"layers": [)" + layers + "]}}}";
+}
+
+TEST_F(LibraryLoaderTest, InstancesThatWouldCopyTooMuchDrawingDataAreRefused) {
+    // Some 1.1 MB of path commands per copy of "P".
+    EXPECT_EQ(loadText(nestedPaths(20000, 50)), "(loaded)");
+    const std::string text = loadText(nestedPaths(20000, 70));
+    EXPECT_NE(text.find("symbol \"Q\", layer 60: symbol \"Q\" would copy more than 64 MiB of paths, gradients and "
+                        "texts per instance"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(LibraryLoaderTest, LibrariesThatWouldHoldTooMuchAreRefused) {
+    // Every entry decodes to the same 16 MiB of pixels, counted once per entry as a decoder
+    // that did not share would use it.
+    auto pixels = BitmapData::make(2048, 2048, std::vector<std::uint32_t>(2048 * 2048));
+    ImageDecoder sharing = [pixels](const std::vector<std::uint8_t>&, const std::string&) { return pixels; };
+    std::string bitmaps;
+    for (int i = 10; i < 27; ++i) bitmaps += std::string(i > 10 ? ", " : "") + "\"b" + std::to_string(i) + "\": {\"path\": \"img/dot.png\"}";
+    EXPECT_EQ(loadText(R"({"version": 1, "bitmaps": {)" + bitmaps + "}}", sharing),
+              "{root}lib/bad.json: bitmap \"b26\": the library's texts, bitmaps and fonts would hold more than 256 MiB");
 }
 
 TEST_F(LibraryLoaderTest, OversizedFilesAreRefused) {

@@ -110,6 +110,16 @@ TEST(PathParser, BadDataFailsNamingThePosition) {
         {"M0 0 Z 5", "expected a command after 'Z'"},
         {"M0 0 L1 # 2", "position 8: expected a number for 'L'"},
         {"M0 0 # 2", "position 5: unexpected character '#'"},
+        {"M0 0 \xc3\xa9", "position 5: unexpected character '\xc3\xa9'"},
+        {"M0 0 \x1b[2J", "position 5: unexpected character '\\x1B'"},
+        // every number and every point made stays within range, so no NaN is ever drawn
+        {"M1e7 0", "position 1: number 1e7 for 'M' lies outside -1000000..1000000"},
+        {"M0 0 L1e400 0", "position 6: number 1e400 for 'L' is beyond what a double holds"},
+        {"M0 0 A1e100 1e100 0 0 0 1 0", "position 6: number 1e100 for 'A' lies outside -1000000..1000000"},
+        {"M999999 0 l2 0", "position 11: 'l' makes a point outside -1000000..1000000"},
+        {"m999999 0 2 0", "position 10: 'l' makes a point outside -1000000..1000000"},  // an implicit line-to
+        {"M0 0 C0 0 0 0 1000000 0 S0 0 0 0", "position 25: 'S' makes a point outside -1000000..1000000"},
+        {"M0 0 A1e-320 1e-320 0 0 0 1 0", "position 6: the arc 'A' with radii 1e-320 and 1e-320 has no finite curve"},
     };
     for (const auto& [data, message] : cases) {
         try {
@@ -120,6 +130,27 @@ TEST(PathParser, BadDataFailsNamingThePosition) {
             EXPECT_EQ(f.text().str().rfind("Invalid path data", 0), 0u);
         }
     }
+}
+
+TEST(PathParser, FailuresQuoteLongDataShort) {
+    std::string data = "M0 0 L";
+    while (data.size() < 1'000'000) data += "1 1 ";
+    try {
+        PathParser::parse(data + "#");
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+        const std::string text = f.text().str();
+        EXPECT_NE(text.find("position 1000002: unexpected character '#' in \"M0 0 L1 1 1 1"), std::string::npos) << text;
+        EXPECT_LT(text.size(), 200u);
+    }
+}
+
+TEST(PathParser, TinyArcRadiiGrowToSpanTheEndPoints) {
+    // Radii that underflow when squared still scale up to the half circle through (0.5, -0.5).
+    const auto got = PathParser::parse("M0 0 A1e-300 1e-300 0 0 1 1 0");
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_NEAR(got[1].x, 0.5, 1e-9);
+    EXPECT_NEAR(got[1].y, -0.5, 1e-9);
 }
 
 TEST(ShapeData, BoundsIncludeHalfTheStrokeAndControlPoints) {

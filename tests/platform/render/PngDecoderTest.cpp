@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <png.h>
 
 #include <cstring>
 
@@ -79,6 +80,97 @@ std::vector<std::uint8_t> declaringSquare(std::uint32_t side) {
     crc = ~crc;
     putBigEndian(bytes, 29, crc);
     return bytes;
+}
+
+// A PNG written by libpng in the given layout; `rows` are the packed sample bytes of each row.
+struct PngLayout {
+    std::uint32_t width;
+    std::uint32_t height;
+    int colourType;
+    int bitDepth;
+    bool interlaced;
+    std::vector<std::vector<std::uint8_t>> rows;
+    std::vector<png_color> palette = {};
+    std::vector<std::uint8_t> paletteAlpha = {};
+};
+
+void appendWritten(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+std::vector<std::uint8_t> written(PngLayout layout) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        ADD_FAILURE() << "libpng could not write the test image";
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, appendWritten, nullptr);
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!layout.palette.empty()) png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+    if (!layout.paletteAlpha.empty()) {
+        png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()), nullptr);
+    }
+    std::vector<png_bytep> rows;
+    for (auto& row : layout.rows) rows.push_back(row.data());
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+TEST(PngDecoder, EveryLayoutBecomesPremultipliedArgb) {
+    struct Case {
+        const char* name;
+        PngLayout layout;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"palette, 2 bits, with alpha",
+         {3, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {{0b00'01'10'00}},
+          {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {255, 128, 0}},
+         {0xFFFF0000u, 0x80008000u, 0x00000000u}},
+        {"grey, 1 bit", {2, 1, PNG_COLOR_TYPE_GRAY, 1, false, {{0b10'000000}}}, {0xFFFFFFFFu, 0xFF000000u}},
+        {"grey and alpha, 16 bits",
+         {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {{0xFF, 0xFF, 0x80, 0x00}}}, {0x80808080u}},
+        {"RGB, 16 bits", {1, 1, PNG_COLOR_TYPE_RGB, 16, false, {{0xFF, 0xFF, 0x00, 0x00, 0x80, 0x00}}}, {0xFFFF0080u}},
+        {"RGBA, interlaced",
+         {3, 3, PNG_COLOR_TYPE_RGB_ALPHA, 8, true,
+          {{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255},
+           {0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 0},
+           {10, 20, 30, 255, 40, 50, 60, 255, 255, 0, 0, 51}}},
+         {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00000000u, 0xFFFFFFFFu, 0x00000000u, 0xFF0A141Eu, 0xFF28323Cu,
+          0x33330000u}},
+    };
+    for (const Case& c : cases) {
+        BitmapDataPtr data = PngDecoder::decode(written(c.layout), "layout.png");
+        ASSERT_TRUE(data) << c.name;
+        EXPECT_EQ(data->width(), static_cast<int>(c.layout.width)) << c.name;
+        EXPECT_EQ(data->height(), static_cast<int>(c.layout.height)) << c.name;
+        EXPECT_EQ(data->pixels(), c.expected) << c.name;
+    }
+}
+
+TEST(PngDecoder, ChunksThatClaimHugeSizesCostNothing) {
+    // A 1 x 1 image whose suggested palette claims 2 GiB - 1 and whose file then ends: once
+    // decoded by allocating (and zeroing) the claimed size before failing.
+    std::vector<std::uint8_t> bytes = declaringSquare(1);
+    bytes.resize(33);  // signature and header
+    const std::uint8_t claim[] = {0x7F, 0xFF, 0xFF, 0xFF, 's', 'P', 'L', 'T', 'p', 'a', 'l', 0};
+    bytes.insert(bytes.end(), std::begin(claim), std::end(claim));
+    ASSERT_EQ(bytes.size(), 45u);
+    EXPECT_EQ(PngDecoder::decode(bytes, "splt.png"), nullptr);
+    // With its data present but the chunk's claim still short of the file, the image decodes:
+    // the chunk is skipped, not read.
+    std::vector<std::uint8_t> whole = declaringSquare(1);
+    std::vector<std::uint8_t> chunk = {0, 0, 0, 4, 's', 'P', 'L', 'T', 'p', 'a', 'l', 0, 0, 0, 0, 0};
+    whole.insert(whole.begin() + 33, chunk.begin(), chunk.end());
+    EXPECT_TRUE(PngDecoder::decode(whole, "splt.png"));
 }
 
 TEST(PngDecoder, BadBytesGiveNull) {
