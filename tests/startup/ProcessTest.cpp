@@ -1,4 +1,5 @@
-// Runs the built program in a scratch directory with SDL's dummy video driver and no display.
+// Runs the built program in a scratch directory without a display, mostly on SDL's dummy video
+// driver.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -41,8 +42,9 @@ std::string readFile(const fs::path& p) {
     return s.str();
 }
 
-// The test's environment without a display, with SDL's dummy drivers.
-std::vector<std::string> headlessEnvironment() {
+// The test's environment without a display, SDL's video driver as given (null: SDL chooses),
+// SDL's dummy audio driver, and `extra` entries.
+std::vector<std::string> environment(const char* videoDriver = "dummy", const std::vector<std::string>& extra = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -52,15 +54,17 @@ std::vector<std::string> headlessEnvironment() {
         }
         env.push_back(entry);
     }
-    env.emplace_back("SDL_VIDEODRIVER=dummy");
+    if (videoDriver) env.push_back(std::string("SDL_VIDEODRIVER=") + videoDriver);
     env.emplace_back("SDL_AUDIODRIVER=dummy");
+    env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }
 
 // Runs `argv` in `cwd` with stdout and stderr going to files there; a child still running after
 // `timeout` is killed.
 Outcome run(const std::vector<std::string>& argv, const fs::path& cwd,
-            std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+            std::chrono::milliseconds timeout = std::chrono::seconds(20),
+            std::vector<std::string> envStrings = environment()) {
     const fs::path outFile = cwd / ".stdout";
     const fs::path errFile = cwd / ".stderr";
     posix_spawn_file_actions_t actions;
@@ -73,7 +77,6 @@ Outcome run(const std::vector<std::string>& argv, const fs::path& cwd,
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    std::vector<std::string> envStrings = headlessEnvironment();
     std::vector<char*> env;
     for (std::string& e : envStrings) env.push_back(e.data());
     env.push_back(nullptr);
@@ -145,10 +148,28 @@ TEST_F(ProcessTest, BrokenManifestUnderTheExecutablesDirectoryEndsWithTheError) 
 }
 
 TEST_F(ProcessTest, OrdinaryRunKeepsRunningWithoutAnError) {
-    // Valid manifests and no font files: the program gets into its loop and stays there.
-    Outcome o = run({program}, dir.path(), std::chrono::milliseconds(1500));
-    EXPECT_TRUE(o.timedOut) << "exit code " << o.exitCode << "\n" << o.err;
-    EXPECT_EQ(o.err.find("Error"), std::string::npos) << o.err;
+    // Valid manifests and no font files: the program gets into its loop and stays there, also on
+    // a driver without a screen, as long as it was chosen on purpose.
+    for (const char* driver : {"dummy", "offscreen"}) {
+        Outcome o = run({program}, dir.path(), std::chrono::milliseconds(1500), environment(driver));
+        EXPECT_TRUE(o.timedOut) << driver << ": exit code " << o.exitCode << "\n" << o.err;
+        EXPECT_EQ(o.err.find("Error"), std::string::npos) << driver << ": " << o.err;
+    }
+}
+
+TEST_F(ProcessTest, NoReachableDisplayEndsWithTheErrorNamingIt) {
+    struct Case {
+        std::vector<std::string> env;
+        const char* text;
+    };
+    for (const Case& c : {Case{{}, "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
+                          Case{{"DISPLAY=:4711"}, "cannot reach the display :4711"}}) {
+        Outcome o = run({program}, dir.path(), std::chrono::seconds(20), environment(nullptr, c.env));
+        ASSERT_FALSE(o.timedOut) << c.text;
+        EXPECT_EQ(o.exitCode, 255) << c.text;
+        EXPECT_NE(o.err.find(std::string("Error: Could not open the window: ") + c.text + "\n"), std::string::npos)
+            << o.err;
+    }
 }
 
 TEST_F(ProcessTest, HybridGraphicsHintsAreExported) {
