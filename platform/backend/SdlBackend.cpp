@@ -11,6 +11,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
 #include "platform/backend/SdlWindow.h"
+#include "platform/backend/X11ErrorFilter.h"
 #include "platform/render/PngDecoder.h"
 #include "platform/runtime/Failure.h"
 #include "platform/timer/SteadyClock.h"
@@ -60,6 +61,7 @@ void preferCpuFramebuffer() {
 
 SdlBackend::SdlBackend() : clock_(std::make_shared<SteadyClock>()) {
     SDL_SetMainReady();
+    X11ErrorFilter::install();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail(std::string("Could not start SDL: ") + SDL_GetError());
     if (!displayReached()) {
         SDL_Quit();

@@ -11,6 +11,8 @@
 // SdlWindow). Where no display can be reached SDL would quietly run on a driver without a screen;
 // that is a failure naming the missing display instead, unless SDL_VIDEODRIVER chose a driver on
 // purpose: the dummy or offscreen driver run without a window (tests and benchmarks use them).
+// A window closed while SDL's own wake-up event is on its way to it must not end the program
+// with an X error at shutdown (X11ErrorFilter).
 
 #include <cstdint>
 #include <map>
