@@ -82,7 +82,8 @@ public:
     void invalidateAll() { fullRepaint_ = true; }
 
     // The raster caches' limit in bytes, kCacheBytes at first; the window's size may make it
-    // smaller. 0 turns caching off. Rasters made before a lower limit stay until redrawn.
+    // smaller. 0 turns caching off. Rasters made before the limit dropped keep their pixels;
+    // only new ones are held to it.
     void setCacheLimit(std::int64_t bytes);
     // Bytes the raster caches hold now.
     std::int64_t cacheBytes() const;
