@@ -105,7 +105,10 @@ void SdlWindow::sizeChanged() {
 }
 
 void SdlWindow::render(Stage& stage) {
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+        renderer_->skip(stage);
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     // No framebuffer now (the system is short of memory, say): the next iteration asks again.
     if (!surface) return;

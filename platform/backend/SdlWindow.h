@@ -4,7 +4,7 @@
 // rectangles that changed are pushed to the screen. No OpenGL, no SDL renderer or texture: the
 // window is made once, with no graphics context, and an idle window costs next to nothing.
 //
-// Decisions: a minimised or hidden window draws nothing; the stage's changes wait until it shows
+// Decisions: a minimised or hidden window draws nothing, and is drawn whole once it shows
 // again. An exposed, shown or restored window pushes its whole framebuffer again, as it is (the
 // pixels are kept). After a size change SDL's framebuffer is a new one: it is taken at the next
 // render and drawn whole; a push that fails (the framebuffer went meanwhile) does the same.

@@ -159,6 +159,13 @@ bool Renderer::render(Stage& stage) {
     return true;
 }
 
+void Renderer::skip(Stage& stage) {
+    stage.takeDirtyRects(stageDirty_);
+    stageDirty_.clear();
+    list_->lostAreas.clear();
+    fullRepaint_ = true;
+}
+
 void Renderer::walkChildren(DisplayObject& object, RenderRecord& record, const Matrix& world, double alpha,
                             double groupAlpha, bool force) {
     std::size_t count = object.drawnChildCount();

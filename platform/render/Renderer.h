@@ -80,6 +80,10 @@ public:
     const std::vector<Rect>& damage() const { return damage_.rects(); }
     // Makes the next render repaint the whole buffer.
     void invalidateAll() { fullRepaint_ = true; }
+    // In place of a render, for a window nobody sees: drops the damage waiting in the stage and
+    // here, which would otherwise pile up for as long as the window stays hidden, and makes the
+    // next render repaint everything instead.
+    void skip(Stage& stage);
 
     // The raster caches' limit in bytes, kCacheBytes at first; the window's size may make it
     // smaller. 0 turns caching off. Rasters made before the limit dropped keep their pixels;

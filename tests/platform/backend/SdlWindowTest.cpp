@@ -13,6 +13,7 @@
 #include "platform/backend/SdlWindow.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
+#include "platform/display/Stage.h"
 #include "platform/render/Renderer.h"
 #include "tests/platform/app/AppTestSupport.h"
 
@@ -86,7 +87,18 @@ TEST_F(SdlWindowTest, AHiddenWindowDrawsNothingUntilShown) {
     app->iterate();
     SDL_HideWindow(sdlWindow());
     square->setX(30);
-    app->iterate();
+    // Children come and go for as long as nobody looks: what they leave to repaint must not
+    // pile up meanwhile.
+    for (int i = 0; i < 3; ++i) {
+        auto passing = Shape::make(ShapeData::rect(0, 0, 4, 4));
+        window().rootObject()->addChild(passing);
+        app->iterate();
+        window().rootObject()->removeChild(passing);
+        app->iterate();
+    }
+    std::vector<Rect> pending;
+    window().stage()->takeDirtyRects(pending);
+    EXPECT_TRUE(pending.empty());
     EXPECT_EQ(shown(10, 10), kRed) << "drawn while hidden";
     SDL_ShowWindow(sdlWindow());
     app->iterate();
