@@ -35,9 +35,9 @@ public:
     // Index of the display the window opens on.
     int display = 0;
 
-    // Kept as given. The renderer draws in software into a 32-bit buffer, so a colour depth,
-    // multisampling, depth and stencil buffers do not apply to it; `hardware` only chooses
-    // whether the presenting SDL renderer may be accelerated.
+    // Kept as given. The renderer draws on the CPU into the window's 32-bit framebuffer, so a
+    // colour depth, multisampling, depth and stencil buffers, `hardware` and `vsync` do not
+    // apply to it.
     int colorDepth = 32;
     int antialiasing = 0;
     bool depthBuffer = false;

@@ -5,19 +5,69 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
 #include "platform/backend/SdlWindow.h"
+#include "platform/backend/X11ErrorFilter.h"
 #include "platform/render/PngDecoder.h"
 #include "platform/runtime/Failure.h"
 #include "platform/timer/SteadyClock.h"
 
 namespace tirna {
 
+namespace {
+
+bool isSet(const char* value) { return value && *value; }
+
+bool named(const char* driver, const char* name) { return driver && SDL_strcasecmp(driver, name) == 0; }
+
+// SDL falls back to a driver without a screen when no display answers; the user would get a
+// program running invisibly. Such a driver is only wanted when chosen by name.
+bool displayReached() {
+    if (isSet(SDL_GetHint(SDL_HINT_VIDEODRIVER))) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !named(driver, "offscreen") && !named(driver, "dummy");
+}
+
+std::string missingDisplayText() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string names;
+    if (isSet(x11)) names = std::string("the display ") + x11;
+    if (isSet(wayland)) names += (names.empty() ? "the display " : " nor ") + std::string(wayland);
+    if (names.empty()) return "Could not open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    return "Could not open the window: cannot reach " + names;
+}
+
+// Our frames are drawn on the CPU, and SDL's own framebuffer of a window takes them as they are.
+// Left alone, SDL would put an OpenGL renderer in between: on a machine without a graphics
+// driver a software OpenGL of some 85 MB and a dozen threads, and a window made twice. Drivers
+// with no framebuffer of their own (Wayland in SDL 2) keep SDL's choice, their only way to a
+// window; so does a user who set SDL_FRAMEBUFFER_ACCELERATION.
+void preferCpuFramebuffer() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* name : {"x11", "windows", "dummy", "offscreen"}) {
+        if (named(driver, name)) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 SdlBackend::SdlBackend() : clock_(std::make_shared<SteadyClock>()) {
     SDL_SetMainReady();
+    X11ErrorFilter::install();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail(std::string("Could not start SDL: ") + SDL_GetError());
+    if (!displayReached()) {
+        SDL_Quit();
+        fail(missingDisplayText());
+    }
+    preferCpuFramebuffer();
     started_ = true;
     installImageDecoder();
 }
@@ -63,7 +113,9 @@ void SdlBackend::handle(Application& application, const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED: native->sizeChanged(); break;
-                case SDL_WINDOWEVENT_EXPOSED: native->exposed(); break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED: native->exposed(); break;
                 case SDL_WINDOWEVENT_CLOSE: window.close(); break;
                 default: break;
             }

@@ -3,9 +3,16 @@
 // in SDL_WaitEventTimeout until the next deadline or event, so an idle scene sleeps.
 //
 // Events: a left button press or release and pointer motion go to the window's stage in window
-// pixels; a size change resizes the window's renderer and texture and reaches the Window (which
-// sends "resize"); a close request closes the window, and SDL_QUIT ends the loop with 0.
-// Works with any SDL video driver, the dummy one (SDL_VIDEODRIVER=dummy) included.
+// pixels; a size change gives the window a new framebuffer and reaches the Window (which sends
+// "resize"); an exposed, shown or restored window is shown again; a close request closes the
+// window, and SDL_QUIT ends the loop with 0.
+//
+// Decisions: windows are shown through SDL's framebuffer of each window, without OpenGL (see
+// SdlWindow). Where no display can be reached SDL would quietly run on a driver without a screen;
+// that is a failure naming the missing display instead, unless SDL_VIDEODRIVER chose a driver on
+// purpose: the dummy or offscreen driver run without a window (tests and benchmarks use them).
+// A window closed while SDL's own wake-up event is on its way to it must not end the program
+// with an X error at shutdown (X11ErrorFilter).
 
 #include <cstdint>
 #include <map>
@@ -22,7 +29,8 @@ class SteadyClock;
 
 class SdlBackend : public Backend {
 public:
-    // Starts SDL's video and the renderer's image decoding; a failure names SDL's error.
+    // Starts SDL's video and the renderer's image decoding; a failure names SDL's error or the
+    // display that cannot be reached.
     SdlBackend();
     ~SdlBackend() override;
     static std::shared_ptr<SdlBackend> make() { return std::make_shared<SdlBackend>(); }

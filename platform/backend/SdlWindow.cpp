@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/app/Window.h"
 #include "platform/app/WindowAttributes.h"
 #include "platform/backend/SdlBackend.h"
-#include "platform/display/Rect.h"
+#include "platform/backend/SurfaceTarget.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Failure.h"
 
@@ -23,6 +25,8 @@ int placed(const std::optional<int>& position, int display) {
     return static_cast<int>(SDL_WINDOWPOS_UNDEFINED_DISPLAY(static_cast<unsigned>(display)));
 }
 
+// Never SDL_WINDOW_OPENGL: frames reach the window through its framebuffer, and on X11 the flag
+// alone loads a GL library and picks a GL visual.
 Uint32 windowFlags(const WindowAttributes& a) {
     Uint32 flags = 0;
     if (a.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -36,34 +40,28 @@ Uint32 windowFlags(const WindowAttributes& a) {
     return flags;
 }
 
+bool traceWanted() {
+    const char* value = std::getenv("TIRNA_TRACE_PRESENT");
+    return value && *value;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(SdlBackend& backend, Window& owner, const WindowAttributes& attributes)
-    : backend_(backend), owner_(owner) {
+    : backend_(backend), owner_(owner), traceFirstFrame_(traceWanted()) {
     window_ = SDL_CreateWindow(attributes.title.c_str(), placed(attributes.x, attributes.display),
                                placed(attributes.y, attributes.display), attributes.width, attributes.height,
                                windowFlags(attributes));
     if (!window_) sdlFailure("Could not open the window");
-
-    // Our renderer draws in software; SDL only uploads and shows its pixels, for which an
-    // accelerated renderer is the cheaper one where there is one.
-    Uint32 vsync = attributes.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
-    if (attributes.hardware) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
-    if (!sdlRenderer_) {
-        std::string error = SDL_GetError();
-        SDL_DestroyWindow(window_);
-        fail("Could not create the window's renderer: " + error);
-    }
-
     id_ = SDL_GetWindowID(window_);
     try {
-        updateSize();
-        renderer_ = std::make_unique<Renderer>(width_, height_);
+        // Asked for now, so that a window that cannot be drawn fails where it is opened.
+        if (!SDL_GetWindowSurface(window_)) sdlFailure("Could not open the window's framebuffer");
+        renderer_ = std::make_unique<Renderer>();
         renderer_->setBackground(attributes.background);
-        makeTexture();
+        target_ = std::make_unique<SurfaceTarget>(*renderer_);
+        updateSize();
     } catch (...) {
-        SDL_DestroyRenderer(sdlRenderer_);
         SDL_DestroyWindow(window_);
         throw;
     }
@@ -72,11 +70,11 @@ SdlWindow::SdlWindow(SdlBackend& backend, Window& owner, const WindowAttributes&
 
 SdlWindow::~SdlWindow() {
     backend_.remove(id_);
+    // The renderer may draw into the window's framebuffer: it goes first.
+    target_.reset();
+    renderer_.reset();
     // SDL_Quit has already released everything SDL made.
-    if (!backend_.started()) return;
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (backend_.started() && window_) SDL_DestroyWindow(window_);
 }
 
 void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
@@ -87,7 +85,7 @@ bool SdlWindow::fullscreen() const {
 
 void SdlWindow::updateSize() {
     int pw = 0, ph = 0, ww = 0, wh = 0;
-    if (SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph) != 0) sdlFailure("Could not read the window's size");
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
     SDL_GetWindowSize(window_, &ww, &wh);
     width_ = std::max(1, pw);
     height_ = std::max(1, ph);
@@ -95,48 +93,50 @@ void SdlWindow::updateSize() {
     scaleY_ = wh > 0 ? static_cast<double>(height_) / wh : 1.0;
 }
 
-void SdlWindow::makeTexture() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    // cairo's ARGB32 is 32-bit words in native order: SDL's ARGB8888.
-    texture_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    if (!texture_) sdlFailure("Could not create the window's texture");
-    uploadAll_ = true;
-    presentNeeded_ = true;
-}
-
 void SdlWindow::sizeChanged() {
     int oldWidth = width_;
     int oldHeight = height_;
     updateSize();
+    // SDL makes a new framebuffer on the next SDL_GetWindowSurface; the old one is freed then.
+    target_->unbind();
+    pushAll_ = true;
     if (width_ == oldWidth && height_ == oldHeight) return;
-    renderer_->resize(width_, height_);
-    makeTexture();
     owner_.resized(width_, height_);
 }
 
 void SdlWindow::render(Stage& stage) {
-    if (renderer_->render(stage)) {
-        const std::uint8_t* pixels = renderer_->pixels();
-        int stride = renderer_->stride();
-        if (uploadAll_) {
-            SDL_UpdateTexture(texture_, nullptr, pixels, stride);
-            uploadAll_ = false;
-        } else {
-            for (const Rect& r : renderer_->damage()) {
-                SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
-                              static_cast<int>(r.height)};
-                const std::uint8_t* first = pixels + static_cast<std::ptrdiff_t>(area.y) * stride +
-                                            static_cast<std::ptrdiff_t>(area.x) * 4;
-                SDL_UpdateTexture(texture_, &area, first, stride);
-            }
-        }
-        presentNeeded_ = true;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+        renderer_->skip(stage);
+        return;
     }
-    if (!presentNeeded_) return;
-    // The back buffer is undefined after a present, so the whole texture is shown each time.
-    SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(sdlRenderer_);
-    presentNeeded_ = false;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    // No framebuffer now (the system is short of memory, say): the next iteration asks again.
+    if (!surface) return;
+    target_->bind(surface);
+    const std::vector<SDL_Rect>& changed = target_->draw(stage);
+    int status = 0;
+    if (pushAll_) {
+        status = SDL_UpdateWindowSurface(window_);
+    } else if (!changed.empty()) {
+        status = SDL_UpdateWindowSurfaceRects(window_, changed.data(), static_cast<int>(changed.size()));
+    } else {
+        return;
+    }
+    if (status != 0) {
+        target_->unbind();
+        pushAll_ = true;
+        return;
+    }
+    pushAll_ = false;
+    if (traceFirstFrame_) presented();
+}
+
+void SdlWindow::presented() {
+    traceFirstFrame_ = false;
+    auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    double ms = std::chrono::duration<double, std::milli>(sinceEpoch).count();
+    std::fprintf(stderr, "trace: first frame presented at %.3f ms since the epoch\n", ms);
+    std::fflush(stderr);
 }
 
 }  // namespace tirna

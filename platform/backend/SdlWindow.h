@@ -1,8 +1,16 @@
 #pragma once
-// One SDL window with an SDL renderer and a streaming texture the size of its drawable area.
-// The stage is drawn by our Renderer into its pixel buffer; only the damaged rectangles are
-// uploaded to the texture, and nothing is presented when nothing was drawn (an idle window
-// costs next to nothing). An exposed window is presented again from the texture.
+// One SDL window, shown from the framebuffer SDL keeps for it (its window surface): our
+// Renderer draws the stage on the CPU straight into those pixels (SurfaceTarget), and only the
+// rectangles that changed are pushed to the screen. No OpenGL, no SDL renderer or texture: the
+// window is made once, with no graphics context, and an idle window costs next to nothing.
+//
+// Decisions: a minimised or hidden window draws nothing, and is drawn whole once it shows
+// again. An exposed, shown or restored window pushes its whole framebuffer again, as it is (the
+// pixels are kept). After a size change SDL's framebuffer is a new one: it is taken at the next
+// render and drawn whole; a push that fails (the framebuffer went meanwhile) does the same.
+// With TIRNA_TRACE_PRESENT set in the environment, the first frame pushed to the screen writes
+// the time to standard error ("trace: first frame presented at <ms since the epoch>"), for
+// measuring start-up from outside.
 
 #include <cstdint>
 #include <memory>
@@ -11,13 +19,12 @@
 #include "platform/app/NativeWindow.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace tirna {
 
 class Renderer;
 class SdlBackend;
+class SurfaceTarget;
 class Window;
 class WindowAttributes;
 
@@ -34,30 +41,31 @@ public:
 
     Window& owner() const { return owner_; }
     std::uint32_t id() const { return id_; }
+    Renderer& renderer() { return *renderer_; }
     // Window coordinates (SDL's) to drawable pixels; they differ on high-DPI screens.
     double pixelScaleX() const { return scaleX_; }
     double pixelScaleY() const { return scaleY_; }
-    // Takes the drawable's current size: renderer, texture and the Window follow.
+    // Takes the drawable's current size: the framebuffer and the Window follow.
     void sizeChanged();
-    void exposed() { presentNeeded_ = true; }
+    // The screen lost what the window showed: the next render pushes it all again.
+    void exposed() { pushAll_ = true; }
 
 private:
     void updateSize();
-    void makeTexture();
+    void presented();
 
     SdlBackend& backend_;
     Window& owner_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<SurfaceTarget> target_;
     std::uint32_t id_ = 0;
     int width_ = 0;
     int height_ = 0;
     double scaleX_ = 1;
     double scaleY_ = 1;
-    bool uploadAll_ = true;
-    bool presentNeeded_ = true;
+    bool pushAll_ = true;
+    bool traceFirstFrame_ = false;
 };
 
 }  // namespace tirna

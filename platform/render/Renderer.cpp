@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/display/Bitmap.h"
@@ -15,6 +16,9 @@
 
 namespace tirna {
 namespace {
+
+// Every buffer and raster is cairo's ARGB32.
+constexpr std::int64_t kPixelBytes = 4;
 
 bool sameLinear(const Matrix& a, const Matrix& b) { return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d; }
 
@@ -54,16 +58,44 @@ Renderer::~Renderer() {
 void Renderer::resize(int width, int height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (surface_ && width == width_ && height == height_) return;
+    if (surface_ && !lent_ && width == width_ && height == height_) return;
+    adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), width, height, true);
+}
+
+bool Renderer::setTarget(std::uint8_t* pixels, int width, int height, int stride) {
+    if (!pixels || width < 1 || height < 1) return false;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    adopt(surface, width, height, false);
+    return true;
+}
+
+void Renderer::adopt(cairo_surface_t* surface, int width, int height, bool own) {
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
+    surface_ = surface;
+    cr_ = cairo_create(surface_);
+    lent_ = !own;
     width_ = width;
     height_ = height;
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
-    cr_ = cairo_create(surface_);
-    std::int64_t area = std::int64_t{width_} * height_;
-    list_->budget->setLimits(area * kCacheWindows, area);
+    updateCacheLimits();
     fullRepaint_ = true;
+}
+
+void Renderer::setCacheLimit(std::int64_t bytes) {
+    cacheLimit_ = std::max<std::int64_t>(bytes, 0);
+    updateCacheLimits();
+}
+
+std::int64_t Renderer::cacheBytes() const { return list_->budget->used() * kPixelBytes; }
+
+void Renderer::updateCacheLimits() {
+    std::int64_t area = std::int64_t{width_} * height_;
+    std::int64_t total = std::min(area * kCacheWindows, cacheLimit_ / kPixelBytes);
+    list_->budget->setLimits(total, std::min(area, total));
 }
 
 void Renderer::setBackground(std::uint32_t rgb) {
@@ -125,6 +157,13 @@ bool Renderer::render(Stage& stage) {
     if (damage_.empty()) return false;
     repaint();
     return true;
+}
+
+void Renderer::skip(Stage& stage) {
+    stage.takeDirtyRects(stageDirty_);
+    stageDirty_.clear();
+    list_->lostAreas.clear();
+    fullRepaint_ = true;
 }
 
 void Renderer::walkChildren(DisplayObject& object, RenderRecord& record, const Matrix& world, double alpha,

@@ -13,7 +13,11 @@
 // Shapes and text fields are rasterised once at their device scale and rotation and then
 // painted as images while only their translation changes (snapped to whole pixels); content
 // whose scale or rotation keeps changing is drawn from vectors until it settles. Each raster is
-// at most the window's area and all of them together at most kCacheWindows windows.
+// at most the window's area and all of them together at most kCacheWindows windows and at most
+// kCacheBytes, so that a large window does not make the caches grow with it.
+//
+// The pixels are the renderer's own buffer, or memory the caller lends it (setTarget), such as
+// a window's framebuffer: then frames are drawn where they are shown, with no copy between.
 //
 // Opacity multiplies down the tree; an object with alpha < 1 and more than one drawn descendant
 // is composited as a group (the one path here that allocates per render), otherwise its alpha
@@ -45,14 +49,23 @@ class TextEngine;
 class Renderer {
 public:
     static constexpr int kCacheWindows = 8;
+    static constexpr std::int64_t kCacheBytes = std::int64_t{32} << 20;
 
     explicit Renderer(int width = 0, int height = 0);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    // A new pixel buffer only when the size changes; the next render repaints everything.
+    // Draws into a buffer of its own from now on. A new buffer only when the size changes (or
+    // the pixels were lent); the next render then repaints everything.
     void resize(int width, int height);
+    // Draws into `pixels` from now on: height rows of width 32-bit words in native order
+    // (premultiplied ARGB; a consumer that ignores alpha sees opaque XRGB), `stride` bytes
+    // apart. The memory stays the caller's and must outlive its use here (the next setTarget or
+    // resize, or the renderer). The next render repaints everything. False, and nothing
+    // changed, when cairo cannot draw into that layout (a stride that is not a whole number of
+    // words, or too short for a row).
+    bool setTarget(std::uint8_t* pixels, int width, int height, int stride);
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -67,6 +80,17 @@ public:
     const std::vector<Rect>& damage() const { return damage_.rects(); }
     // Makes the next render repaint the whole buffer.
     void invalidateAll() { fullRepaint_ = true; }
+    // In place of a render, for a window nobody sees: drops the damage waiting in the stage and
+    // here, which would otherwise pile up for as long as the window stays hidden, and makes the
+    // next render repaint everything instead.
+    void skip(Stage& stage);
+
+    // The raster caches' limit in bytes, kCacheBytes at first; the window's size may make it
+    // smaller. 0 turns caching off. Rasters made before the limit dropped keep their pixels;
+    // only new ones are held to it.
+    void setCacheLimit(std::int64_t bytes);
+    // Bytes the raster caches hold now.
+    std::int64_t cacheBytes() const;
 
     // Premultiplied ARGB32 rows, stride() bytes apart.
     const std::uint8_t* pixels() const;
@@ -90,12 +114,17 @@ private:
     void sweepUndrawn();
     void repaint();
     TextEngine& textEngine();
+    void adopt(cairo_surface_t* surface, int width, int height, bool own);
+    void updateCacheLimits();
 
     int width_ = 0;
     int height_ = 0;
     std::uint32_t background_ = 0xFFFFFF;
     bool fullRepaint_ = true;
+    std::int64_t cacheLimit_ = kCacheBytes;
     cairo_surface_t* surface_ = nullptr;
+    // The pixels are lent (setTarget), not a buffer of ours.
+    bool lent_ = false;
     cairo_t* cr_ = nullptr;
     std::unique_ptr<TextEngine> text_;
 

@@ -136,6 +136,27 @@ TEST_F(ProcessTest, OrdinaryRunLogsTheScenesConstructionAndKeepsRunning) {
     for (std::size_t i = expected.size(); i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind("Main:", 0), 0u) << lines[i];
 }
 
+TEST_F(ProcessTest, ADriverWithoutAScreenChosenOnPurposeKeepsRunning) {
+    Outcome o = run({program}, dir.path(), std::chrono::milliseconds(1500), 0, headlessEnvironment("offscreen"));
+    EXPECT_TRUE(o.timedOut) << "exit code " << o.exitCode << "\n" << o.err;
+    EXPECT_EQ(o.err.find("Error"), std::string::npos) << o.err;
+}
+
+TEST_F(ProcessTest, NoReachableDisplayEndsWithTheErrorNamingIt) {
+    struct Case {
+        std::vector<std::string> env;
+        const char* text;
+    };
+    for (const Case& c : {Case{{}, "there is no display (DISPLAY and WAYLAND_DISPLAY are not set)"},
+                          Case{{"DISPLAY=:4711"}, "cannot reach the display :4711"}}) {
+        Outcome o = run({program}, dir.path(), std::chrono::seconds(20), 0, headlessEnvironment(nullptr, c.env));
+        ASSERT_FALSE(o.timedOut) << c.text;
+        EXPECT_EQ(o.exitCode, 255) << c.text;
+        EXPECT_NE(o.err.find(std::string("Error: Could not open the window: ") + c.text + "\n"), std::string::npos)
+            << o.err;
+    }
+}
+
 TEST_F(ProcessTest, ABrokenSceneEndsWithTheErrorAndTheLogShowsHowFarItGot) {
     struct Case {
         const char* name;

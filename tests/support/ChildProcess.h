@@ -53,8 +53,10 @@ inline std::string readWholeFile(const std::filesystem::path& p) {
     return s.str();
 }
 
-// The test's environment without a display, with SDL's dummy drivers.
-inline std::vector<std::string> headlessEnvironment() {
+// The test's environment without a display, SDL's video driver as given (null: SDL chooses),
+// SDL's dummy audio driver, and `extra` entries.
+inline std::vector<std::string> headlessEnvironment(const char* videoDriver = "dummy",
+                                                    const std::vector<std::string>& extra = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -64,8 +66,9 @@ inline std::vector<std::string> headlessEnvironment() {
         }
         env.push_back(entry);
     }
-    env.emplace_back("SDL_VIDEODRIVER=dummy");
+    if (videoDriver) env.push_back(std::string("SDL_VIDEODRIVER=") + videoDriver);
     env.emplace_back("SDL_AUDIODRIVER=dummy");
+    env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }
 
@@ -73,7 +76,8 @@ inline std::vector<std::string> headlessEnvironment() {
 // `timeout` is killed. A non-zero `addressSpaceMiB` caps the child's address space (through the
 // shell's ulimit, which applies it before the program starts) where kCanCapAddressSpace.
 inline Outcome run(std::vector<std::string> argv, const std::filesystem::path& cwd,
-                   std::chrono::milliseconds timeout = std::chrono::seconds(20), std::size_t addressSpaceMiB = 0) {
+                   std::chrono::milliseconds timeout = std::chrono::seconds(20), std::size_t addressSpaceMiB = 0,
+                   std::vector<std::string> envStrings = headlessEnvironment()) {
     if (addressSpaceMiB && kCanCapAddressSpace) {
         argv.insert(argv.begin(),
                     {"/bin/sh", "-c", "ulimit -v " + std::to_string(addressSpaceMiB * 1024) + " && exec \"$0\" \"$@\""});
@@ -90,7 +94,6 @@ inline Outcome run(std::vector<std::string> argv, const std::filesystem::path& c
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    std::vector<std::string> envStrings = headlessEnvironment();
     std::vector<char*> env;
     for (std::string& e : envStrings) env.push_back(e.data());
     env.push_back(nullptr);

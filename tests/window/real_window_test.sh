@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# The program in a real window under Xvfb: the window's title and size, a screenshot, and a
-# close through the window's close request that ends the process with exit code 0.
+# The program in a real window under Xvfb: the window's title and size, no OpenGL library
+# loaded, a screenshot, a dialogue clicked through, a resize after which the window shows the
+# scene laid out anew (nothing stale or undrawn), clicks and resizes that leave the program
+# running and its memory where it was, the "Error" box over the open window, and a close through
+# the window's close request that ends the process with exit code 0.
 #
 #   real_window_test.sh <build dir> <x_close_window>
+#
+# TIRNA_CLOSE_RUNS=n repeats the open-and-close case n times (1 by default), to show that the
+# close is reliable.
 set -euo pipefail
 build=$1
 close_tool=$2
@@ -21,6 +27,16 @@ check() {  # check <what> <expected> <actual>
     echo "FAILED: $1: expected '$2', got '$3'"
     failures=$((failures + 1))
   fi
+}
+
+find_window() {  # the program's visible window, waiting up to 10 s for it
+  local wid=""
+  for _ in $(seq 1 100); do
+    wid=$(xdotool search --onlyvisible --name '^Tirna' 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  echo "$wid"
 }
 
 await_exit() {  # sets `code` to the program's exit code once it has ended (it has 5 s)
@@ -111,12 +127,8 @@ run_case() {  # run_case <expected width> <expected height> [program arguments..
   shift 2
   ./Tirna "$@" > out.log 2> err.log &
   pid=$!
-  local wid=""
-  for _ in $(seq 1 100); do
-    wid=$(xdotool search --onlyvisible --name '^Tirna' 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
+  local wid
+  wid=$(find_window)
   if [ -z "$wid" ]; then
     echo "FAILED: no window appeared ($*)"; cat err.log
     failures=$((failures + 1)); kill $pid; wait $pid || true
@@ -127,6 +139,8 @@ run_case() {  # run_case <expected width> <expected height> [program arguments..
   local geometry
   geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
   check "size ($*)" "${width}x${height}" "$geometry"
+  # Frames go to the window's framebuffer: a GL library loaded means a GL renderer crept back.
+  check "no OpenGL library loaded ($*)" "0" "$(grep -cE 'libGL|libEGL|_dri\.so|swrast' /proc/$pid/maps || true)"
   import -window "$wid" "shot-${width}x${height}.png"
   check "screenshot size ($*)" "${width}x${height}" "$(identify -format '%wx%h' "shot-${width}x${height}.png")"
   if [ -n "${TIRNA_SHOT_DIR:-}" ]; then cp "shot-${width}x${height}.png" "$TIRNA_SHOT_DIR/"; fi
@@ -137,6 +151,48 @@ run_case() {  # run_case <expected width> <expected height> [program arguments..
   "$close_tool" "$wid"
   await_exit
   check "exit code after close ($*)" "0" "$code"
+  if [ "$code" != 0 ]; then cat err.log; fi
+}
+
+# Pixels of exactly one colour inside a region (WxH+X+Y) of a screenshot.
+pixels_of() {  # pixels_of <png> <region> <#RRGGBB>
+  convert "$1" -crop "$2" +repage -fill black +opaque "$3" -fill white -opaque "$3" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# Grown, the window has area it never showed before: the scene must be laid out anew over it,
+# with the stage's colour in the margins beside the design and nothing of the old frame left.
+# At 900 x 800 the design is scaled by 800/707 and centred: it spans x 167 to 733.
+resize_case() {
+  local background=3368652 colour='#3366CC'
+  ./Tirna background=$background > out.log 2> err.log &
+  pid=$!
+  local wid
+  wid=$(find_window)
+  if [ -z "$wid" ]; then
+    echo "FAILED: no window appeared (resize)"; cat err.log
+    failures=$((failures + 1)); kill $pid; wait $pid || true
+    return
+  fi
+  xdotool windowmove "$wid" 0 0
+  xdotool windowsize "$wid" 900 800
+  sleep 0.5
+  import -window "$wid" shot-resized.png
+  check "screenshot size after resize" "900x800" "$(identify -format '%wx%h' shot-resized.png)"
+  # A firework may burst over a margin: most of each margin, not all, shows the stage's colour.
+  local left right design
+  left=$(pixels_of shot-resized.png 150x800+0+0 "$colour")
+  right=$(pixels_of shot-resized.png 150x800+750+0 "$colour")
+  design=$(pixels_of shot-resized.png 500x800+200+0 "$colour")
+  if [ "$left" -gt 90000 ] && [ "$right" -gt 90000 ] && [ "$design" -lt 4000 ]; then
+    echo "ok: after the resize the scene fills the design and the margins show the stage"
+  else
+    echo "FAILED: after the resize: stage colour in the margins $left and $right of 120000, in the design $design"
+    failures=$((failures + 1))
+  fi
+  if [ -n "${TIRNA_SHOT_DIR:-}" ]; then cp shot-resized.png "$TIRNA_SHOT_DIR/"; fi
+  "$close_tool" "$wid"
+  await_exit
+  check "exit code after close (resized)" "0" "$code"
 }
 
 # A failure at start-up (a broken library file): the "Error" box appears while the program's
@@ -166,8 +222,11 @@ error_box_case() {
   check "exit code after the Error box" "255" "$code"
 }
 
-run_case 500 707
+for _ in $(seq 1 "${TIRNA_CLOSE_RUNS:-1}"); do
+  run_case 500 707
+done
 run_case 800 600 width=800 height=600
+resize_case
 error_box_case
 
 if [ $failures -ne 0 ]; then
