@@ -5,6 +5,10 @@
 #include "platform/app/CommandLine.h"
 #include "startup/EntryPoint.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifdef _WIN32
 #include <windows.h>
 #define TIRNA_EXPORT __declspec(dllexport)
@@ -25,6 +29,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 }
 #else
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Window-sized pixel buffers come and go with every resize. A fixed threshold keeps them in
+    // their own mappings, given back when freed; glibc's moving threshold would otherwise put
+    // them on the heap after the first large one, where a window grown once keeps its memory.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     tirna::CommandLine::set(argc, argv);
     return tirna::entryPoint();
 }

@@ -95,25 +95,43 @@ dialogue_and_resize() {
   sleep 0.3
 }
 
-rss() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+# Resident memory in KiB, the least of three samples half a second apart: a frame being drawn
+# at a moment's large size is not what the program keeps.
+rss() {
+  local least="" now
+  for _ in 1 2 3; do
+    now=$(awk '/^VmRSS:/ {print $2}' "/proc/$1/status")
+    if [ -z "$least" ] || [ "$now" -lt "$least" ]; then least=$now; fi
+    sleep 0.5
+  done
+  echo "$least"
+}
 
-# 200 clicks at random places and 50 resizes from 1 x 1 to 4000 x 3000; then, back at its size
-# and settled, the program still runs and its resident memory is within 10% of where it was.
-hammer() {
-  local wid=$1 before after w h
-  sleep 1
-  before=$(rss $pid)
-  for i in $(seq 1 200); do
-    xdotool mousemove --window "$wid" $((RANDOM % 500)) $((RANDOM % 707)) click 1
+# Clicks at random places and resizes from 1 x 1 to 4000 x 3000, every fourth click.
+clicks_and_resizes() {  # clicks_and_resizes <window> <clicks>
+  local w h
+  for i in $(seq 1 "$2"); do
+    xdotool mousemove --window "$1" $((RANDOM % 500)) $((RANDOM % 707)) click 1
     if [ $((i % 4)) = 0 ]; then
       w=$((1 + RANDOM % 4000)); h=$((1 + RANDOM % 3000))
       [ $i = 4 ] && { w=1; h=1; }
       [ $i = 8 ] && { w=4000; h=3000; }
-      xdotool windowsize "$wid" $w $h
+      xdotool windowsize "$1" $w $h
     fi
   done
-  xdotool windowsize "$wid" 500 707
+  xdotool windowsize "$1" 500 707
   sleep 2
+}
+
+# 200 clicks and 50 resizes; then, back at its size and settled, the program still runs and its
+# resident memory is within 10% of where it was. "Where it was" is measured after a first round of
+# the same, which fills what the libraries cache up to their own bounds (cairo and pango keep the
+# glyphs of the last few hundred font scales: each window size draws the text at a new scale).
+hammer() {
+  local wid=$1 before after
+  clicks_and_resizes "$wid" 200
+  before=$(rss $pid)
+  clicks_and_resizes "$wid" 200
   if ! kill -0 $pid 2>/dev/null; then
     echo "FAILED: the program ended during the clicks and resizes"; failures=$((failures + 1)); return
   fi
