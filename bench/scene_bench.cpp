@@ -4,10 +4,12 @@
 // every frame, no raster kept) and how many times cheaper the real path is.
 //
 //   scene_bench [WIDTHxHEIGHT ...] [--frames N] [--settle N] [--seed N] [--no-naive]
+//                     [--assets DIR]
 //
 // Defaults: 500x707 1920x1080 3840x2160, 1200 frames (20 s of scene time) after 180 (3 s), seed
-// 20261212. Times are this thread's CPU time, which other work on a shared machine disturbs
-// less than wall time. The goal printed is the whole-frame goal (logic, render and the copy into
+// 20261212, the assets of this source tree (another folder holding manifest/ and lib/ compares
+// versions of the art). Times are this thread's CPU time, which other work on a shared machine
+// disturbs less than wall time. The goal printed is the whole-frame goal (logic, render and the copy into
 // the window, which this program leaves out).
 
 #include <time.h>
@@ -37,6 +39,7 @@ struct Options {
     unsigned seed = 20261212;
     // Leaves the naive run out, e.g. while profiling the real one.
     bool naive = true;
+    std::string assets = ShippedScene::sourceAssets();
 };
 
 // Milliseconds, or 0 where no goal is set.
@@ -54,7 +57,7 @@ double threadMs() {
 
 // The mean CPU milliseconds of one frame.
 double measure(const Size& size, const Options& options, bool naive) {
-    ShippedScene scene(size.width, size.height, options.seed, ShippedScene::sourceAssets());
+    ShippedScene scene(size.width, size.height, options.seed, options.assets);
     // Naive: no raster kept, and the whole window drawn every frame.
     if (naive) scene.renderer().setCacheLimit(0);
     auto run = [&](int frames) {
@@ -85,6 +88,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.naive = false;
             continue;
         }
+        if (!std::strcmp(arg, "--assets") && i + 1 < argc) {
+            options.assets = std::string(argv[++i]) + "/";
+            continue;
+        }
         if ((!std::strcmp(arg, "--frames") || !std::strcmp(arg, "--settle") || !std::strcmp(arg, "--seed")) &&
             i + 1 < argc) {
             if (!parseInt(argv[++i], value)) return false;
@@ -108,7 +115,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: scene_bench [WIDTHxHEIGHT ...] [--frames N] [--settle N] [--seed N] [--no-naive]\n");
+        std::fprintf(stderr, "usage: scene_bench [WIDTHxHEIGHT ...] [--frames N] [--settle N] [--seed N] [--no-naive] [--assets DIR]\n");
         return 2;
     }
     std::printf("shipped scene, logic + render, mean CPU ms per frame over %d frames after %d (seed %u)\n",
