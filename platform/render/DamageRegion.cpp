@@ -7,9 +7,10 @@ namespace {
 
 double areaOf(const Rect& r) { return r.width * r.height; }
 
-// Unions that waste less than this many pixels beyond the two areas are taken at once: joining
-// small neighbours costs less than a second clip rectangle and a second texture upload.
-constexpr double kFreeWaste = 32.0 * 32.0;
+// Unions that waste less than this many pixels beyond the two areas are taken at once: touching
+// neighbours join, while scattered small changes (sparks, twinkles) stay apart, so the area
+// repainted stays close to the area that changed.
+constexpr double kFreeWaste = 8.0 * 8.0;
 
 }  // namespace
 

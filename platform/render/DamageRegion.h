@@ -1,6 +1,6 @@
 #pragma once
 // The area to repaint in one render: whole-pixel rectangles collected while the display list is
-// walked, then merged into a few so that the repaint and the window upload stay cheap.
+// walked, then merged into at most kMaxRects so that the repaint and the window upload stay cheap.
 //
 // Merging is greedy: two rectangles join when their union wastes little area; when more than
 // kMaxRects remain, the pair whose union grows least is joined. When the damage covers most of
@@ -15,7 +15,7 @@ namespace tirna {
 
 class DamageRegion {
 public:
-    static constexpr std::size_t kMaxRects = 8;
+    static constexpr std::size_t kMaxRects = 32;
 
     // The window the damage is clipped to; clears the region.
     void reset(int width, int height);

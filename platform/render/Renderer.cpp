@@ -369,7 +369,7 @@ void Renderer::sweepUndrawn() {
 void Renderer::findCovers() {
     const std::vector<DrawList::Op>& ops = list_->ops;
     const std::vector<Rect>& rects = damage_.rects();
-    for (std::size_t r = 0; r < rects.size(); ++r) firstOp_[r] = 0;
+    for (std::size_t r = 0; r < rects.size(); ++r) firstOp_[r] = kNoCover;
     int depth = 0;
     for (std::size_t i = 0; i < ops.size(); ++i) {
         const DrawList::Op& op = ops[i];
@@ -392,7 +392,7 @@ void Renderer::repaint() {
     const std::vector<Rect>& rects = damage_.rects();
     const std::uint32_t background = 0xFF000000u | background_;
     for (std::size_t r = 0; r < rects.size(); ++r) {
-        if (firstOp_[r] != 0) continue;
+        if (firstOp_[r] != kNoCover) continue;
         const auto x = static_cast<std::ptrdiff_t>(rects[r].x);
         const auto n = static_cast<std::ptrdiff_t>(rects[r].width);
         for (auto y = static_cast<int>(rects[r].y); y < static_cast<int>(rects[r].bottom()); ++y) {
@@ -472,7 +472,7 @@ void Renderer::paintRaster(const PixelView& target, const RenderRecord& record, 
     const PixelView source = record.raster.view();
     for (std::size_t r = 0; r < rects.size(); ++r) {
         // Below the opaque raster that covers this rectangle: it would be painted over.
-        if (index < firstOp_[r]) continue;
+        if (firstOp_[r] != kNoCover && index < firstOp_[r]) continue;
         Rect area = rects[r].intersected(op.bounds);
         if (area.empty()) continue;
         if (record.placement.shifted()) {

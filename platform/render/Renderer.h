@@ -128,8 +128,8 @@ private:
     void drawContent(cairo_t* cr, DisplayObject& object, RenderRecord& record, double alpha);
     void pushLeaf(RenderRecord& record, double paintAlpha);
     void sweepUndrawn();
-    // For each damage rectangle, the last op whose opaque raster covers all of it (0 where none):
-    // nothing below it, not even the background colour, needs painting there.
+    // For each damage rectangle, the last op whose opaque raster covers all of it (kNoCover where
+    // none): nothing below it, not even the background colour, needs painting there.
     void findCovers();
     void repaint();
     // Paints a cached raster outside any group straight into the pixels, within the damage.
@@ -155,6 +155,7 @@ private:
     std::size_t leafCount_ = 0;
     std::uint64_t frame_ = 0;
     DamageRegion damage_;
+    static constexpr std::size_t kNoCover = static_cast<std::size_t>(-1);
     std::array<std::size_t, DamageRegion::kMaxRects> firstOp_{};
     std::vector<Rect> stageDirty_;
 };
