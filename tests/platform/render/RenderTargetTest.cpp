@@ -11,8 +11,8 @@
 namespace tirna {
 namespace {
 
-using test::box;
-using test::Scene;
+using test::filledRect;
+using test::RenderStage;
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
@@ -33,8 +33,8 @@ struct LentPixels {
 };
 
 TEST(RenderTarget, LentPixelsAreDrawnInPlaceUntilTheRendererTakesABufferAgain) {
-    Scene s(40, 30);
-    auto red = box(10, 10, 5, 5, 0xFF0000);
+    RenderStage s(40, 30);
+    auto red = filledRect(10, 10, 5, 5, 0xFF0000);
     s.stage->addChild(red);
     s.render();
 
@@ -66,8 +66,8 @@ TEST(RenderTarget, LentPixelsAreDrawnInPlaceUntilTheRendererTakesABufferAgain) {
 }
 
 TEST(RenderTarget, LayoutsCairoCannotDrawIntoAreRefused) {
-    Scene s(8, 8);
-    s.stage->addChild(box(0, 0, 8, 8, 0xFF0000));
+    RenderStage s(8, 8);
+    s.stage->addChild(filledRect(0, 0, 8, 8, 0xFF0000));
     std::vector<std::uint32_t> memory(64 * 64, kUntouched);
     auto* bytes = reinterpret_cast<std::uint8_t*>(memory.data());
     struct Case {
@@ -94,12 +94,12 @@ TEST(RenderTarget, CachesStayUnderTheirByteLimitInALargeWindow) {
     // Eight window areas would be 66 MB at this size; each of these shapes asks for about 7 MB.
     constexpr int kWidth = 1920;
     constexpr int kHeight = 1080;
-    auto fill = [](Scene& scene) {
+    auto fill = [](RenderStage& scene) {
         for (int i = 0; i < 6; ++i) {
-            scene.stage->addChild(box(8 * i, 6 * i, 1800, 1000, 0x203040u * static_cast<std::uint32_t>(i + 1)));
+            scene.stage->addChild(filledRect(8 * i, 6 * i, 1800, 1000, 0x203040u * static_cast<std::uint32_t>(i + 1)));
         }
     };
-    Scene cached(kWidth, kHeight);
+    RenderStage cached(kWidth, kHeight);
     fill(cached);
     ASSERT_TRUE(cached.render());
     EXPECT_GT(cached.renderer.cacheBytes(), 0);
@@ -107,7 +107,7 @@ TEST(RenderTarget, CachesStayUnderTheirByteLimitInALargeWindow) {
 
     // What could not be cached is drawn from its vectors: the frame is the same as without
     // any cache.
-    Scene direct(kWidth, kHeight);
+    RenderStage direct(kWidth, kHeight);
     direct.renderer.setCacheLimit(0);
     fill(direct);
     ASSERT_TRUE(direct.render());
