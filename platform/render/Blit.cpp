@@ -135,6 +135,37 @@ bool clipArea(const PixelView& target, const Rect& clip, int& x0, int& y0, int& 
 
 }  // namespace
 
+bool Blit::classify(const PixelView& image, std::vector<std::uint8_t>& tiles) {
+    const int columns = tileColumns(image.width);
+    const int rows = (image.height + kTile - 1) / kTile;
+    tiles.assign(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), kClear);
+    bool solid = true;
+    for (int ty = 0; ty < rows; ++ty) {
+        for (int tx = 0; tx < columns; ++tx) {
+            bool anyClear = false;
+            bool anySolid = false;
+            bool mixed = false;
+            const int x1 = std::min(image.width, (tx + 1) * kTile);
+            const int y1 = std::min(image.height, (ty + 1) * kTile);
+            for (int y = ty * kTile; y < y1 && !mixed; ++y) {
+                const std::uint32_t* row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.stride;
+                for (int x = tx * kTile; x < x1; ++x) {
+                    const std::uint32_t alpha = row[x] >> 24;
+                    // A transparent premultiplied pixel is all zero; anything else shows.
+                    anyClear |= row[x] == 0;
+                    anySolid |= alpha == 0xFF;
+                    if (alpha != 0 && alpha != 0xFF) mixed = true;
+                }
+                mixed |= anyClear && anySolid;
+            }
+            Tile tile = mixed ? kMixed : anySolid ? kSolid : kClear;
+            tiles[static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(tx)] = tile;
+            solid &= tile == kSolid;
+        }
+    }
+    return solid;
+}
+
 void Blit::shifted(const PixelView& target, const Rect& clip, const PixelView& source, int dx, int dy,
                    double alpha) {
     std::uint32_t opacity = opacityOf(alpha);
@@ -144,15 +175,52 @@ void Blit::shifted(const PixelView& target, const Rect& clip, const PixelView& s
     y0 = std::max(y0, dy);
     x1 = std::min(x1, dx + source.width);
     y1 = std::min(y1, dy + source.height);
-    const int n = x1 - x0;
-    for (int y = y0; y < y1; ++y) {
-        std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + x0;
-        const std::uint32_t* in = source.pixels + static_cast<std::ptrdiff_t>(y - dy) * source.stride + (x0 - dx);
-        int i = 0;
+    if (x0 >= x1 || y0 >= y1) return;
+    // In source coordinates from here on.
+    const int sx0 = x0 - dx;
+    const int sx1 = x1 - dx;
+    const int sy0 = y0 - dy;
+    const int sy1 = y1 - dy;
+    auto paint = [&](int left, int right, int top, int bottom, Tile tile) {
+        const int n = right - left;
+        for (int y = top; y < bottom; ++y) {
+            std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y + dy) * target.stride + (left + dx);
+            const std::uint32_t* in = source.pixels + static_cast<std::ptrdiff_t>(y) * source.stride + left;
+            if (tile == kSolid && opacity == 255) {
+                std::copy_n(in, n, out);
+                continue;
+            }
+            int i = 0;
 #if defined(__SSE2__)
-        for (; i + 4 <= n; i += 4) over4(out + i, in + i, opacity);
+            for (; i + 4 <= n; i += 4) over4(out + i, in + i, opacity);
 #endif
-        for (; i < n; ++i) over(out + i, in[i], opacity);
+            for (; i < n; ++i) over(out + i, in[i], opacity);
+        }
+    };
+    if (!source.tiles) {
+        paint(sx0, sx1, sy0, sy1, kMixed);
+        return;
+    }
+    const int columns = tileColumns(source.width);
+    for (int ty = sy0 / kTile; ty * kTile < sy1; ++ty) {
+        const int top = std::max(sy0, ty * kTile);
+        const int bottom = std::min(sy1, (ty + 1) * kTile);
+        // Neighbouring tiles of one kind are painted as one run.
+        int runStart = sx0;
+        Tile runTile = kClear;
+        for (int tx = sx0 / kTile;; ++tx) {
+            const int left = std::min(sx1, std::max(sx0, tx * kTile));
+            const bool past = left >= sx1;
+            const Tile tile = past ? kClear
+                                   : static_cast<Tile>(source.tiles[static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns) +
+                                                                    static_cast<std::size_t>(tx)]);
+            if (past || tile != runTile) {
+                if (runTile != kClear && left > runStart) paint(runStart, left, top, bottom, runTile);
+                runStart = left;
+                runTile = tile;
+            }
+            if (past) break;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 // step, which stays within a unit or two of cairo's result in each channel.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/display/Matrix.h"
 #include "platform/display/Rect.h"
@@ -26,10 +27,21 @@ struct PixelView {
     int height = 0;
     // In pixels, not bytes.
     int stride = 0;
+    // Optional (Blit::classify): what each Blit::kTile square of the image holds, row by row.
+    // A shifted paint then skips what shows nothing and copies what hides everything.
+    const std::uint8_t* tiles = nullptr;
 };
 
 class Blit {
 public:
+    static constexpr int kTile = 16;
+    // What a tile holds.
+    enum Tile : std::uint8_t { kClear, kSolid, kMixed };
+
+    static int tileColumns(int width) { return (width + kTile - 1) / kTile; }
+    // Sorts the tiles of `image` into `tiles` (resized to fit); true when all of them are solid.
+    static bool classify(const PixelView& image, std::vector<std::uint8_t>& tiles);
+
     // `source` with its top left pixel at (dx, dy) of `target`.
     static void shifted(const PixelView& target, const Rect& clip, const PixelView& source, int dx, int dy,
                         double alpha);

@@ -62,18 +62,7 @@ void RasterCache::end(cairo_t* cr) {
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
     valid_ = true;
-    // Most content has transparent corners: the scan stops at the first pixel.
-    PixelView pixels = view();
-    opaque_ = true;
-    for (int y = 0; y < pixels.height && opaque_; ++y) {
-        const std::uint32_t* row = pixels.pixels + static_cast<std::ptrdiff_t>(y) * pixels.stride;
-        for (int x = 0; x < pixels.width; ++x) {
-            if ((row[x] >> 24) != 0xFF) {
-                opaque_ = false;
-                break;
-            }
-        }
-    }
+    opaque_ = Blit::classify(view(), tiles_);
 }
 
 void RasterCache::paint(cairo_t* cr, const Rect& placed, double alpha) const {
@@ -109,7 +98,7 @@ PixelView RasterCache::view() const {
     if (!surface_) return PixelView{};
     return PixelView{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_)),
                      static_cast<int>(box_.width), static_cast<int>(box_.height),
-                     cairo_image_surface_get_stride(surface_) / 4};
+                     cairo_image_surface_get_stride(surface_) / 4, tiles_.empty() ? nullptr : tiles_.data()};
 }
 
 void RasterCache::release() {

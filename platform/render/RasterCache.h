@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/display/Matrix.h"
 #include "platform/display/Rect.h"
@@ -73,6 +74,8 @@ private:
     std::uint64_t version_ = 0;
     bool valid_ = false;
     bool opaque_ = false;
+    // Blit::classify of the raster, made with it.
+    std::vector<std::uint8_t> tiles_;
 };
 
 }  // namespace tirna
