@@ -238,7 +238,8 @@ void Renderer::visitContent(DisplayObject& object, RenderRecord& record, const M
         relaid = record.text->update(static_cast<TextField&>(object), textEngine());
         if (relaid) record.raster.invalidate();
     }
-    if (record.seen && !sameLinear(world, record.lastWorld)) record.linearChange = frame_;
+    // Coming back from hidden counts as a change: the transform of the last visit is stale.
+    if (!record.seen || !sameLinear(world, record.lastWorld)) record.linearChange = frame_;
     record.lastWorld = world;
     if (record.seen && !force && !relaid && version == record.version && alpha == record.alpha &&
         looksUnmoved(record, world)) {
@@ -308,8 +309,10 @@ void Renderer::place(DisplayObject& object, RenderRecord& record, const Matrix& 
     bool resting = frame_ - record.linearChange >= kRestRenders;
     if (!placement || (resting && !placement->shifted())) {
         placement.reset();
-        // Content larger than the window (a background) is rastered only where it shows.
-        Rect cut = box.intersected(window);
+        // Content larger than the window (a background) is rastered only where it shows; smaller
+        // content whole, so that it can move without being rastered again.
+        Rect cut = box;
+        if (box.width * box.height > window.width * window.height) cut = box.intersected(window);
         record.rasterCut = cut == box ? Rect{} : window;
         if (cairo_t* cr = record.raster.begin(cut, world, record.version, list_->budget)) {
             drawContent(cr, object, record, 1.0);
