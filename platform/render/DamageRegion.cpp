@@ -1,15 +1,39 @@
 #include "platform/render/DamageRegion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tirna {
 namespace {
 
+// Unions that waste less than this many pixels beyond the two areas are taken at once: touching
+// neighbours join, while scattered small changes (sparks, twinkles) stay apart, so the area
+// repainted stays close to the area that changed.
+constexpr double kFreeWaste = 8.0 * 8.0;
+
+// Written out rather than through Rect: merging runs these on every pair, every frame.
 double areaOf(const Rect& r) { return r.width * r.height; }
 
-// Unions that waste less than this many pixels beyond the two areas are taken at once: joining
-// small neighbours costs less than a second clip rectangle and a second texture upload.
-constexpr double kFreeWaste = 32.0 * 32.0;
+double unionArea(const Rect& a, const Rect& b) {
+    double w = std::max(a.x + a.width, b.x + b.width) - std::min(a.x, b.x);
+    double h = std::max(a.y + a.height, b.y + b.height) - std::min(a.y, b.y);
+    return w * h;
+}
+
+Rect unionOf(const Rect& a, const Rect& b) {
+    double x = std::min(a.x, b.x);
+    double y = std::min(a.y, b.y);
+    return Rect{x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Overlapping rectangles must join (each pixel is repainted once); others when it is cheap.
+bool worthJoining(const Rect& a, const Rect& b) {
+    return overlap(a, b) || unionArea(a, b) <= areaOf(a) + areaOf(b) + kFreeWaste;
+}
 
 }  // namespace
 
@@ -36,44 +60,44 @@ void DamageRegion::add(const Rect& area) {
     // Most frames add a rectangle next to or inside one already there; catching that here keeps
     // the list short before merge() runs.
     for (Rect& existing : rects_) {
-        Rect joined = existing.united(r);
-        if (areaOf(joined) <= areaOf(existing) + areaOf(r) + kFreeWaste) {
-            existing = joined;
+        if (unionArea(existing, r) <= areaOf(existing) + areaOf(r) + kFreeWaste) {
+            existing = unionOf(existing, r);
             return;
         }
     }
     rects_.push_back(r);
 }
 
-void DamageRegion::joinInto(std::size_t keep, std::size_t drop) {
-    rects_[keep] = rects_[keep].united(rects_[drop]);
+std::size_t DamageRegion::joinInto(std::size_t keep, std::size_t drop) {
+    rects_[keep] = unionOf(rects_[keep], rects_[drop]);
     rects_[drop] = rects_.back();
     rects_.pop_back();
+    // The last rectangle moved into the dropped one's place.
+    return keep == rects_.size() ? drop : keep;
+}
+
+void DamageRegion::absorb(std::size_t i) {
+    // A rectangle that grew may now reach others: go round again until it takes no more.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t j = 0; j < rects_.size(); ++j) {
+            if (j == i || !worthJoining(rects_[i], rects_[j])) continue;
+            i = joinInto(i, j);
+            grew = true;
+            break;
+        }
+    }
 }
 
 void DamageRegion::merge() {
-    // Joining can make a rectangle that now overlaps another one, so repeat until stable.
-    bool joined = true;
-    while (joined) {
-        joined = false;
-        for (std::size_t i = 0; i < rects_.size() && !joined; ++i) {
-            for (std::size_t j = i + 1; j < rects_.size(); ++j) {
-                Rect u = rects_[i].united(rects_[j]);
-                if (rects_[i].intersects(rects_[j]) || areaOf(u) <= areaOf(rects_[i]) + areaOf(rects_[j]) + kFreeWaste) {
-                    joinInto(i, j);
-                    joined = true;
-                    break;
-                }
-            }
-        }
-    }
+    for (std::size_t i = 0; i < rects_.size(); ++i) absorb(i);
     while (rects_.size() > kMaxRects) {
         std::size_t bestI = 0;
         std::size_t bestJ = 1;
         double bestGrowth = INFINITY;
         for (std::size_t i = 0; i < rects_.size(); ++i) {
             for (std::size_t j = i + 1; j < rects_.size(); ++j) {
-                double growth = areaOf(rects_[i].united(rects_[j])) - areaOf(rects_[i]) - areaOf(rects_[j]);
+                double growth = unionArea(rects_[i], rects_[j]) - areaOf(rects_[i]) - areaOf(rects_[j]);
                 if (growth < bestGrowth) {
                     bestGrowth = growth;
                     bestI = i;
@@ -81,7 +105,7 @@ void DamageRegion::merge() {
                 }
             }
         }
-        joinInto(bestI, bestJ);
+        absorb(joinInto(bestI, bestJ));
     }
     bounds_ = Rect{};
     double total = 0;
@@ -99,10 +123,10 @@ void DamageRegion::merge() {
 }
 
 bool DamageRegion::intersects(const Rect& area) const {
-    if (!bounds_.intersects(area)) return false;
+    if (area.empty() || !overlap(bounds_, area)) return false;
     if (rects_.size() == 1) return true;
     for (const Rect& r : rects_) {
-        if (r.intersects(area)) return true;
+        if (overlap(r, area)) return true;
     }
     return false;
 }

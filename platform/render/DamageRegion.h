@@ -1,10 +1,11 @@
 #pragma once
 // The area to repaint in one render: whole-pixel rectangles collected while the display list is
-// walked, then merged into a few so that the repaint and the window upload stay cheap.
+// walked, then merged into at most kMaxRects so that the repaint and the window upload stay cheap.
 //
-// Merging is greedy: two rectangles join when their union wastes little area; when more than
-// kMaxRects remain, the pair whose union grows least is joined. When the damage covers most of
-// the window it becomes the whole window. Nothing is allocated once the vectors have grown.
+// Merging is greedy: two rectangles join when they overlap or their union wastes little area;
+// when more than kMaxRects remain, the pair whose union grows least is joined. The rectangles
+// that come out never overlap, so a pixel is repainted once. When the damage covers most of the
+// window it becomes the whole window. Nothing is allocated once the vectors have grown.
 
 #include <cstddef>
 #include <vector>
@@ -15,7 +16,7 @@ namespace tirna {
 
 class DamageRegion {
 public:
-    static constexpr std::size_t kMaxRects = 8;
+    static constexpr std::size_t kMaxRects = 32;
 
     // The window the damage is clipped to; clears the region.
     void reset(int width, int height);
@@ -32,7 +33,10 @@ public:
     bool intersects(const Rect& area) const;
 
 private:
-    void joinInto(std::size_t keep, std::size_t drop);
+    // Joins `drop` into `keep`; gives where `keep` is now.
+    std::size_t joinInto(std::size_t keep, std::size_t drop);
+    // Joins into rectangle i every other one that overlaps it or is cheap to join.
+    void absorb(std::size_t i);
 
     int width_ = 0;
     int height_ = 0;

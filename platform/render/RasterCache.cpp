@@ -2,24 +2,14 @@
 
 #include <cairo.h>
 
-#include <cmath>
+#include <cstddef>
+
 
 #include "platform/render/CacheBudget.h"
 
 namespace tirna {
 
 RasterCache::~RasterCache() { release(); }
-
-bool RasterCache::validFor(const Matrix& m, std::uint64_t version) const {
-    return valid_ && version == version_ && m.a == matrix_.a && m.b == matrix_.b && m.c == matrix_.c &&
-           m.d == matrix_.d;
-}
-
-Rect RasterCache::placedFor(const Matrix& m) const {
-    double dx = std::round(m.tx - matrix_.tx);
-    double dy = std::round(m.ty - matrix_.ty);
-    return Rect{box_.x + dx, box_.y + dy, box_.width, box_.height};
-}
 
 cairo_t* RasterCache::begin(const Rect& deviceBox, const Matrix& m, std::uint64_t version,
                             const std::shared_ptr<CacheBudget>& budget) {
@@ -72,6 +62,7 @@ void RasterCache::end(cairo_t* cr) {
     cairo_destroy(cr);
     cairo_surface_flush(surface_);
     valid_ = true;
+    opaque_ = Blit::classify(view(), tiles_);
 }
 
 void RasterCache::paint(cairo_t* cr, const Rect& placed, double alpha) const {
@@ -88,6 +79,26 @@ void RasterCache::paint(cairo_t* cr, const Rect& placed, double alpha) const {
         // reused surface is transparent).
         cairo_paint_with_alpha(cr, alpha);
     }
+}
+
+void RasterCache::paintTransformed(cairo_t* cr, const Matrix& toDevice, double alpha) const {
+    cairo_matrix_t pm{toDevice.a, toDevice.b, toDevice.c, toDevice.d, toDevice.tx, toDevice.ty};
+    // The pattern maps the context's space to the raster's, the inverse of toDevice; the
+    // caller placed only invertible transforms.
+    if (cairo_matrix_invert(&pm) != CAIRO_STATUS_SUCCESS) return;
+    cairo_pattern_set_matrix(pattern_, &pm);
+    cairo_pattern_set_filter(pattern_, CAIRO_FILTER_BILINEAR);
+    cairo_set_source(cr, pattern_);
+    // The pattern does not extend: only the transformed raster is covered.
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_pattern_set_filter(pattern_, CAIRO_FILTER_NEAREST);
+}
+
+PixelView RasterCache::view() const {
+    if (!surface_) return PixelView{};
+    return PixelView{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_)),
+                     static_cast<int>(box_.width), static_cast<int>(box_.height),
+                     cairo_image_surface_get_stride(surface_) / 4, tiles_.empty() ? nullptr : tiles_.data()};
 }
 
 void RasterCache::release() {

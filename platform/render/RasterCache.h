@@ -1,6 +1,7 @@
 #pragma once
 // One object's content rasterised once at its device scale and rotation, then painted as an
-// image while only its translation changes (moved by whole pixels, so painting is a plain copy).
+// image: moved by whole pixels (a plain copy) while only its translation changes, or through a
+// transform with bilinear filtering while its scale and rotation stay close (RasterPlacement).
 //
 // The surface is kept and reused when a later raster fits it, so re-rasterising after a content
 // change allocates nothing unless the content grew. The pixel budget is shared by every cache of
@@ -8,9 +9,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/display/Matrix.h"
 #include "platform/display/Rect.h"
+#include "platform/render/Blit.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -31,11 +34,11 @@ public:
     RasterCache& operator=(const RasterCache&) = delete;
     ~RasterCache();
 
-    // Is the raster still good for this transform and content version (same scale and rotation)?
-    bool validFor(const Matrix& m, std::uint64_t version) const;
-    // Where the raster lands for a transform that differs from the rastered one only by its
-    // translation: the rastered box moved by the rounded difference.
-    Rect placedFor(const Matrix& m) const;
+    // Does the raster show this content version?
+    bool holds(std::uint64_t version) const { return valid_ && version == version_; }
+    // The transform it was made under and the whole-pixel box it covered then.
+    const Matrix& matrix() const { return matrix_; }
+    const Rect& box() const { return box_; }
 
     // Starts a raster of content that covers `deviceBox` (whole pixels) under `m`: gives a
     // context whose user space is the content's own, on a cleared surface; null when the budget
@@ -44,8 +47,17 @@ public:
                    const std::shared_ptr<CacheBudget>& budget);
     void end(cairo_t* cr);
 
-    // Paints the raster at `placed` (from placedFor) into a context with an identity matrix.
+    // Paints the raster at `placed`, its box moved by whole pixels, into a context with an
+    // identity matrix.
     void paint(cairo_t* cr, const Rect& placed, double alpha) const;
+    // Paints the raster through `toDevice` (raster pixels to the context's pixels) with bilinear
+    // filtering.
+    void paintTransformed(cairo_t* cr, const Matrix& toDevice, double alpha) const;
+    // The raster's pixels (box().width x box().height), for painting without cairo (Blit);
+    // empty when there is no raster.
+    PixelView view() const;
+    // Every pixel of the raster is opaque.
+    bool opaque() const { return valid_ && opaque_; }
 
     // Drops the raster and gives its pixels back to the budget.
     void release();
@@ -61,6 +73,9 @@ private:
     Matrix matrix_;
     std::uint64_t version_ = 0;
     bool valid_ = false;
+    bool opaque_ = false;
+    // Blit::classify of the raster, made with it.
+    std::vector<std::uint8_t> tiles_;
 };
 
 }  // namespace tirna

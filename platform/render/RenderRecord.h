@@ -10,6 +10,7 @@
 #include "platform/display/Matrix.h"
 #include "platform/display/RenderData.h"
 #include "platform/render/RasterCache.h"
+#include "platform/render/RasterPlacement.h"
 #include "platform/render/ShapePainter.h"
 #include "platform/render/TextBlock.h"
 
@@ -59,11 +60,18 @@ public:
 
     // Container: the identity of its drawn children, to notice reordering.
     std::uint64_t childSignature = 0;
-    // Shape and Text: the last render whose transform changed scale or rotation; content that
-    // keeps changing them is drawn directly instead of being rasterised every frame.
+    // Shape and Text: the transform of the last visit, and the last render whose transform
+    // changed scale or rotation (a raster painted through a transform is made afresh once the
+    // scale and rotation have rested a while).
+    Matrix lastWorld;
     std::uint64_t linearChange = 0;
 
     RasterCache raster;
+    // The window the raster was cut to when the content reached past it (it then serves only
+    // the transform and window it was made for); empty when it holds all of the content.
+    Rect rasterCut;
+    // Where the raster was painted, when `cached`.
+    RasterPlacement placement;
     std::unique_ptr<ShapePainter> shape;
     std::unique_ptr<TextBlock> text;
 

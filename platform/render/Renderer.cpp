@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
@@ -237,14 +238,16 @@ void Renderer::visitContent(DisplayObject& object, RenderRecord& record, const M
         relaid = record.text->update(static_cast<TextField&>(object), textEngine());
         if (relaid) record.raster.invalidate();
     }
+    // Coming back from hidden counts as a change: the transform of the last visit is stale.
+    if (!record.seen || !sameLinear(world, record.lastWorld)) record.linearChange = frame_;
+    record.lastWorld = world;
     if (record.seen && !force && !relaid && version == record.version && alpha == record.alpha &&
-        world == record.matrix) {
+        looksUnmoved(record, world)) {
         if (record.drawn) pushLeaf(record, paintAlpha);
         return;
     }
 
     if (record.drawn) damage_.add(record.bounds);
-    bool linearChanged = record.seen && !sameLinear(world, record.matrix);
     record.seen = true;
     record.matrix = world;
     record.alpha = alpha;
@@ -273,30 +276,54 @@ void Renderer::visitContent(DisplayObject& object, RenderRecord& record, const M
     Rect window{0, 0, static_cast<double>(width_), static_cast<double>(height_)};
     if (!box.intersects(window)) return;
     record.bounds = box;
-
-    if (record.kind != RenderRecord::Kind::Bitmap) {
-        bool settling = false;
-        if (linearChanged) {
-            settling = record.linearChange != 0 && frame_ - record.linearChange <= 2;
-            record.linearChange = frame_;
-        }
-        if (!settling) {
-            if (!record.raster.validFor(world, version)) {
-                if (cairo_t* cr = record.raster.begin(box, world, version, list_->budget)) {
-                    drawContent(cr, object, record, 1.0);
-                    record.raster.end(cr);
-                }
-            }
-            if (record.raster.validFor(world, version)) {
-                record.cached = true;
-                record.bounds = record.raster.placedFor(world);
-            }
-        }
-    }
+    if (record.kind != RenderRecord::Kind::Bitmap) place(object, record, world, box);
     if (!record.bounds.intersects(window)) return;
     record.drawn = true;
     damage_.add(record.bounds);
     pushLeaf(record, paintAlpha);
+}
+
+bool Renderer::looksUnmoved(const RenderRecord& record, const Matrix& world) const {
+    if (rested(record)) return false;
+    if (world == record.matrix) return true;
+    if (!record.cached || !record.rasterCut.empty()) return false;
+    std::optional<RasterPlacement> now = RasterPlacement::forWorld(record.raster, world);
+    const Rect& box = record.raster.box();
+    return now && now->near(record.placement, box.width, box.height);
+}
+
+bool Renderer::rested(const RenderRecord& record) const {
+    return record.cached && !record.placement.shifted() && frame_ - record.linearChange >= kRestRenders;
+}
+
+void Renderer::place(DisplayObject& object, RenderRecord& record, const Matrix& world, const Rect& box) {
+    Rect window{0, 0, static_cast<double>(width_), static_cast<double>(height_)};
+    std::optional<RasterPlacement> placement;
+    if (record.raster.holds(record.version)) {
+        if (record.rasterCut.empty()) {
+            placement = RasterPlacement::forWorld(record.raster, world);
+        } else if (world == record.raster.matrix() && record.rasterCut == window) {
+            placement = RasterPlacement::exact(record.raster);
+        }
+    }
+    bool resting = frame_ - record.linearChange >= kRestRenders;
+    if (!placement || (resting && !placement->shifted())) {
+        placement.reset();
+        // Content larger than the window (a background) is rastered only where it shows; smaller
+        // content whole, so that it can move without being rastered again.
+        Rect cut = box;
+        if (box.width * box.height > window.width * window.height) cut = box.intersected(window);
+        record.rasterCut = cut == box ? Rect{} : window;
+        if (cairo_t* cr = record.raster.begin(cut, world, record.version, list_->budget)) {
+            drawContent(cr, object, record, 1.0);
+            record.raster.end(cr);
+            placement = RasterPlacement::exact(record.raster);
+        }
+    }
+    if (!placement) return;
+    record.cached = true;
+    record.placement = *placement;
+    record.bounds = placement->bounds();
 }
 
 void Renderer::drawContent(cairo_t* cr, DisplayObject& object, RenderRecord& record, double alpha) {
@@ -342,20 +369,54 @@ void Renderer::sweepUndrawn() {
     }
 }
 
+void Renderer::findCovers() {
+    const std::vector<DrawList::Op>& ops = list_->ops;
+    const std::vector<Rect>& rects = damage_.rects();
+    for (std::size_t r = 0; r < rects.size(); ++r) firstOp_[r] = kNoCover;
+    int depth = 0;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const DrawList::Op& op = ops[i];
+        if (op.kind == DrawList::Op::Kind::BeginGroup) ++depth;
+        if (op.kind == DrawList::Op::Kind::EndGroup) --depth;
+        if (op.kind != DrawList::Op::Kind::Leaf || depth > 0 || !op.record || op.alpha < 1) continue;
+        const RenderRecord& record = *op.record;
+        if (!record.cached || !record.placement.shifted() || !record.raster.opaque()) continue;
+        for (std::size_t r = 0; r < rects.size(); ++r) {
+            if (op.bounds.intersected(rects[r]) == rects[r]) firstOp_[r] = i;
+        }
+    }
+}
+
 void Renderer::repaint() {
+    findCovers();
+    cairo_surface_flush(surface_);
+    const PixelView target{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_)), width_, height_,
+                           stride() / 4};
+    const std::vector<Rect>& rects = damage_.rects();
+    const std::uint32_t background = 0xFF000000u | background_;
+    for (std::size_t r = 0; r < rects.size(); ++r) {
+        if (firstOp_[r] != kNoCover) continue;
+        const auto x = static_cast<std::ptrdiff_t>(rects[r].x);
+        const auto n = static_cast<std::ptrdiff_t>(rects[r].width);
+        for (auto y = static_cast<int>(rects[r].y); y < static_cast<int>(rects[r].bottom()); ++y) {
+            std::fill_n(target.pixels + y * static_cast<std::ptrdiff_t>(target.stride) + x, n, background);
+        }
+    }
+
+    // Rasters go straight into the pixels; vector content and groups through cairo, clipped to
+    // the damage. A switch between the two flushes or marks the surface, as cairo asks.
     cairo_t* cr = cr_;
     cairo_reset_clip(cr);
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
-    for (const Rect& r : damage_.rects()) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    for (const Rect& r : rects) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, static_cast<double>((background_ >> 16) & 0xFFu) / 255.0,
-                         static_cast<double>((background_ >> 8) & 0xFFu) / 255.0,
-                         static_cast<double>(background_ & 0xFFu) / 255.0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-
+    bool direct = true;
+    auto useCairo = [&] {
+        if (direct) cairo_surface_mark_dirty(surface_);
+        direct = false;
+    };
+    int depth = 0;
     const std::vector<DrawList::Op>& ops = list_->ops;
     for (std::size_t i = 0; i < ops.size(); ++i) {
         const DrawList::Op& op = ops[i];
@@ -363,9 +424,19 @@ void Renderer::repaint() {
         case DrawList::Op::Kind::Leaf: {
             if (!op.record || !damage_.intersects(op.bounds)) break;
             RenderRecord& record = *op.record;
-            if (record.cached) {
-                record.raster.paint(cr, op.bounds, op.alpha);
+            if (record.cached && depth == 0) {
+                if (!direct) cairo_surface_flush(surface_);
+                direct = true;
+                paintRaster(target, record, op, i);
+            } else if (record.cached) {
+                useCairo();
+                if (record.placement.shifted()) {
+                    record.raster.paint(cr, op.bounds, op.alpha);
+                } else {
+                    record.raster.paintTransformed(cr, record.placement.toDevice(), op.alpha);
+                }
             } else {
+                useCairo();
                 setMatrix(cr, record.matrix);
                 // The record's object is alive: a destroyed object's record nulls its op.
                 drawContent(cr, *record.object(), record, op.alpha);
@@ -378,20 +449,42 @@ void Renderer::repaint() {
                 i = op.end;
                 break;
             }
+            useCairo();
             cairo_push_group(cr);
+            ++depth;
             break;
         case DrawList::Op::Kind::EndGroup:
             cairo_pop_group_to_source(cr);
             cairo_paint_with_alpha(cr, op.alpha);
+            --depth;
             break;
         case DrawList::Op::Kind::Skip:
             break;
         }
     }
+    if (direct) cairo_surface_mark_dirty(surface_);
     // Drop the references the context holds to sources (caches, bitmaps) until the next render.
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_reset_clip(cr);
     cairo_surface_flush(surface_);
+}
+
+void Renderer::paintRaster(const PixelView& target, const RenderRecord& record, const DrawList::Op& op,
+                           std::size_t index) {
+    const std::vector<Rect>& rects = damage_.rects();
+    const PixelView source = record.raster.view();
+    for (std::size_t r = 0; r < rects.size(); ++r) {
+        // Below the opaque raster that covers this rectangle: it would be painted over.
+        if (firstOp_[r] != kNoCover && index < firstOp_[r]) continue;
+        Rect area = rects[r].intersected(op.bounds);
+        if (area.empty()) continue;
+        if (record.placement.shifted()) {
+            Blit::shifted(target, area, source, static_cast<int>(op.bounds.x), static_cast<int>(op.bounds.y),
+                          op.alpha);
+        } else {
+            Blit::transformed(target, area, source, record.placement.toDevice(), op.alpha);
+        }
+    }
 }
 
 }  // namespace tirna

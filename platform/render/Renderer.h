@@ -11,10 +11,12 @@
 // overlaps them, in order.
 //
 // Shapes and text fields are rasterised once at their device scale and rotation and then
-// painted as images while only their translation changes (snapped to whole pixels); content
-// whose scale or rotation keeps changing is drawn from vectors until it settles. Each raster is
-// at most the window's area and all of them together at most kCacheWindows windows and at most
-// kCacheBytes, so that a large window does not make the caches grow with it.
+// painted as images: moved by whole pixels while only their translation changes, painted
+// through the transform while scale and rotation stay near those of the raster, and rastered
+// again past that or once they rest (RasterPlacement). Content that moved less than half a
+// pixel is not repainted. Each raster is at most the window's area and all of them together at
+// most kCacheWindows windows and at most kCacheBytes, so that a large window does not make the
+// caches grow with it.
 //
 // The pixels are the renderer's own buffer, or memory the caller lends it (setTarget), such as
 // a window's framebuffer: then frames are drawn where they are shown, with no copy between.
@@ -26,6 +28,8 @@
 //
 // In the steady state (same tree, content unchanged) a render allocates nothing of ours.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +47,7 @@ namespace tirna {
 
 class DisplayObject;
 class RenderRecord;
+struct PixelView;
 class Stage;
 class TextEngine;
 
@@ -50,6 +55,9 @@ class Renderer {
 public:
     static constexpr int kCacheWindows = 8;
     static constexpr std::int64_t kCacheBytes = std::int64_t{32} << 20;
+    // Renders after the last change of scale or rotation before a raster painted through a
+    // transform is made afresh.
+    static constexpr std::uint64_t kRestRenders = 30;
 
     explicit Renderer(int width = 0, int height = 0);
     Renderer(const Renderer&) = delete;
@@ -108,11 +116,24 @@ private:
               bool force);
     void visitContent(DisplayObject& object, RenderRecord& record, const Matrix& world, double alpha,
                       double paintAlpha, bool force);
+    // Would the content, unchanged itself, look the same under `world` as it was last painted?
+    bool looksUnmoved(const RenderRecord& record, const Matrix& world) const;
+    // A raster painted through a transform whose scale and rotation have rested long enough to
+    // be rastered sharp again.
+    bool rested(const RenderRecord& record) const;
+    // Finds or makes the raster that shows the content under `world`; leaves `cached` false when
+    // the content is drawn from vectors.
+    void place(DisplayObject& object, RenderRecord& record, const Matrix& world, const Rect& box);
     // Draws the object's content in the user space of `cr` at the given opacity.
     void drawContent(cairo_t* cr, DisplayObject& object, RenderRecord& record, double alpha);
     void pushLeaf(RenderRecord& record, double paintAlpha);
     void sweepUndrawn();
+    // For each damage rectangle, the last op whose opaque raster covers all of it (kNoCover where
+    // none): nothing below it, not even the background colour, needs painting there.
+    void findCovers();
     void repaint();
+    // Paints a cached raster outside any group straight into the pixels, within the damage.
+    void paintRaster(const PixelView& target, const RenderRecord& record, const DrawList::Op& op, std::size_t index);
     TextEngine& textEngine();
     void adopt(cairo_surface_t* surface, int width, int height, bool own);
     void updateCacheLimits();
@@ -134,6 +155,8 @@ private:
     std::size_t leafCount_ = 0;
     std::uint64_t frame_ = 0;
     DamageRegion damage_;
+    static constexpr std::size_t kNoCover = static_cast<std::size_t>(-1);
+    std::array<std::size_t, DamageRegion::kMaxRects> firstOp_{};
     std::vector<Rect> stageDirty_;
 };
 

@@ -37,21 +37,27 @@ TEST(DamageRegion, MergesRoundsAndClips) {
     }
 }
 
-TEST(DamageRegion, ManyScatteredAreasBecomeAFewCoveringAll) {
+TEST(DamageRegion, ManyScatteredAreasBecomeAFewDisjointOnesCoveringAll) {
+    // Enough areas that the count limit forces joins, whose unions then reach other rectangles.
     DamageRegion region;
     region.reset(1000, 1000);
     std::vector<Rect> added;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 150; ++i) {
         added.push_back(Rect{static_cast<double>((i * 137) % 950), static_cast<double>((i * 311) % 950), 8, 8});
         region.add(added.back());
     }
     region.merge();
-    EXPECT_LE(region.rects().size(), DamageRegion::kMaxRects);
+    const std::vector<Rect>& rects = region.rects();
+    EXPECT_LE(rects.size(), DamageRegion::kMaxRects);
     for (const Rect& r : added) {
         EXPECT_TRUE(region.intersects(r));
         bool inside = false;
-        for (const Rect& d : region.rects()) inside = inside || d.intersected(r) == r;
+        for (const Rect& d : rects) inside = inside || d.intersected(r) == r;
         EXPECT_TRUE(inside) << r.x << "," << r.y;
+    }
+    // Repainted once: no pixel lies in two rectangles.
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        for (std::size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " " << j;
     }
     EXPECT_FALSE(region.intersects(Rect{-20, -20, 5, 5}));
 }

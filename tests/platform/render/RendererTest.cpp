@@ -289,9 +289,9 @@ TEST(Renderer, CachedContentFollowsTranslationAndScale) {
     }
 }
 
-TEST(Renderer, OutOfRangeGeometryAndTextDrawWithoutCaching) {
-    // Far past what a raster or pango's int lengths hold: the renderer must neither cache nor
-    // cast these, and keeps drawing what it can.
+TEST(Renderer, OutOfRangeGeometryAndTextAreRasteredOnlyWhereTheyShow) {
+    // Far past what a raster or pango's int lengths hold: the renderer must not cast these nor
+    // raster more than the window of them, and keeps drawing what it can.
     RenderStage s(64, 64);
     auto huge = filledRect(0, 0, 1, 1, 0xFF0000);
     huge->setScaleX(1e12);
@@ -312,7 +312,12 @@ TEST(Renderer, OutOfRangeGeometryAndTextDrawWithoutCaching) {
     EXPECT_EQ(s.pixel(45, 45), 0xFF0000FFu);
     Rect drawn;
     ASSERT_TRUE(huge->renderData->lastDrawnBounds(drawn));
-    EXPECT_FALSE(static_cast<RenderRecord&>(*huge->renderData).cached);
+    for (const auto& object : {DisplayObjectPtr(huge), DisplayObjectPtr(field)}) {
+        const auto& record = static_cast<RenderRecord&>(*object->renderData);
+        if (record.cached) {
+            EXPECT_EQ(record.raster.box(), (Rect{0, 0, 64, 64}));
+        }
+    }
 }
 
 TEST(Renderer, ResizeAndBackgroundRepaintEverything) {
