@@ -75,6 +75,7 @@ bool Renderer::setTarget(std::uint8_t* pixels, int width, int height, int stride
 }
 
 void Renderer::adopt(cairo_surface_t* surface, int width, int height, bool own) {
+    if (width != width_ || height != height_) releaseRasters_ = true;
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
     surface_ = surface;
@@ -120,6 +121,12 @@ TextEngine& Renderer::textEngine() {
     return *text_;
 }
 
+void Renderer::releaseRasters(DisplayObject& object) {
+    auto* record = static_cast<RenderRecord*>(object.renderData.get());
+    if (record && record->list == list_) record->raster.release();
+    for (std::size_t i = 0; i < object.drawnChildCount(); ++i) releaseRasters(*object.drawnChildAt(i));
+}
+
 RenderRecord& Renderer::recordOf(DisplayObject& object) {
     // Only renderers put records into renderData; one from another renderer is started afresh.
     auto* record = static_cast<RenderRecord*>(object.renderData.get());
@@ -141,6 +148,10 @@ bool Renderer::render(Stage& stage) {
     for (const Rect& r : list_->lostAreas) damage_.add(r);
     list_->lostAreas.clear();
 
+    if (releaseRasters_) {
+        releaseRasters(stage);
+        releaseRasters_ = false;
+    }
     next_.clear();
     leafCount_ = 0;
     RenderRecord& stageRecord = recordOf(stage);

@@ -108,6 +108,11 @@ public:
     bool savePng(const std::string& path) const;
 
 private:
+    // Gives back every raster under the object, hidden content included. After the window's
+    // size changes, the layout scales the scene anew, so the old rasters would only be made
+    // again; and rasters of content hidden meanwhile would otherwise keep the memory of a
+    // window that was once large.
+    void releaseRasters(DisplayObject& object);
     RenderRecord& recordOf(DisplayObject& object);
     // A container's (or the stage's) drawn children; `force` marks everything below as changed.
     void walkChildren(DisplayObject& object, RenderRecord& record, const Matrix& world, double alpha,
@@ -141,6 +146,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::uint32_t background_ = 0xFFFFFF;
+    bool releaseRasters_ = false;
     bool fullRepaint_ = true;
     std::int64_t cacheLimit_ = kCacheBytes;
     cairo_surface_t* surface_ = nullptr;
