@@ -108,8 +108,9 @@ rss() {
 }
 
 # Clicks at random places and resizes from 1 x 1 to 4000 x 3000, every fourth click.
-clicks_and_resizes() {  # clicks_and_resizes <window> <clicks>
+clicks_and_resizes() {  # clicks_and_resizes <window> <clicks>; the same places and sizes each time
   local w h
+  RANDOM=20261212
   for i in $(seq 1 "$2"); do
     xdotool mousemove --window "$1" $((RANDOM % 500)) $((RANDOM % 707)) click 1
     if [ $((i % 4)) = 0 ]; then
@@ -125,8 +126,9 @@ clicks_and_resizes() {  # clicks_and_resizes <window> <clicks>
 
 # 200 clicks and 50 resizes; then, back at its size and settled, the program still runs and its
 # resident memory is within 10% of where it was. "Where it was" is measured after a first round of
-# the same, which fills what the libraries cache up to their own bounds (cairo and pango keep the
-# glyphs of the last few hundred font scales: each window size draws the text at a new scale).
+# the same clicks and sizes, which fills what the libraries keep of each size (cairo and pango
+# keep the glyphs of the last few hundred font scales, and each window size draws the text at a
+# scale of its own); a leak or a buffer kept from a large window shows in the second round.
 hammer() {
   local wid=$1 before after
   clicks_and_resizes "$wid" 200
