@@ -32,6 +32,17 @@
 #include "startup/ManifestResources.h"
 #include "startup/ProjectSettings.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TIRNA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIRNA_ASAN 1
+#endif
+#endif
+#ifdef TIRNA_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace {
 
 long residentKiB() {
@@ -48,12 +59,18 @@ long residentKiB() {
     return 0;
 }
 
-// Measured at the window's start size: a window that happens to be large at that moment holds a
-// frame buffer of its size, which says nothing about what the program keeps.
-long residentKiB(tirna::HeadlessBackend& backend) {
+// What the program keeps, in KiB, measured at the window's start size: a window that happens to
+// be large at that moment holds a frame buffer of its size, which says nothing about what the
+// program keeps. Under AddressSanitizer resident memory is mostly the sanitizer's own (freed
+// blocks held back to catch late uses, and shadow memory), so there it is the heap in use.
+long keptKiB(tirna::HeadlessBackend& backend) {
     backend.resize(500, 707);
     backend.runFor(50);
+#ifdef TIRNA_ASAN
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     return residentKiB();
+#endif
 }
 
 }  // namespace
@@ -107,13 +124,18 @@ int main(int argc, char** argv) {
                 height = size.second;
                 backend->resize(width, height);
             }
-            if (step == 120) afterFirstMinute = residentKiB(*backend);
+            if (step == 120) afterFirstMinute = keptKiB(*backend);
         }
-        const long atEnd = residentKiB(*backend);
-        std::printf("scene_soak: %.1f minutes of scene time, resident %ld KiB after the first minute, %ld KiB at the end\n",
-                    minutes, afterFirstMinute, atEnd);
+        const long atEnd = keptKiB(*backend);
+#ifdef TIRNA_ASAN
+        const char* what = "heap in use";
+#else
+        const char* what = "resident";
+#endif
+        std::printf("scene_soak: %.1f minutes of scene time, %s %ld KiB after the first minute, %ld KiB at the end\n",
+                    minutes, what, afterFirstMinute, atEnd);
         if (afterFirstMinute > 0 && atEnd > afterFirstMinute + afterFirstMinute / 10) {
-            std::printf("scene_soak: resident memory grew by more than 10%%\n");
+            std::printf("scene_soak: memory grew by more than 10%%\n");
             return 1;
         }
         return 0;
