@@ -10,6 +10,7 @@
 //
 //   scene_soak <minutes of scene time> [seed]
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -40,11 +41,13 @@
 #endif
 #endif
 #ifdef TIRNA_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of the heap in use (its header ships with clang only).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
 
+#ifndef TIRNA_ASAN
 long residentKiB() {
     std::ifstream status("/proc/self/status");
     std::string key;
@@ -58,6 +61,7 @@ long residentKiB() {
     }
     return 0;
 }
+#endif
 
 // What the program keeps, in KiB, measured at the window's start size: a window that happens to
 // be large at that moment holds a frame buffer of its size, which says nothing about what the
