@@ -4,13 +4,13 @@
 // every frame, no raster kept) and how many times cheaper the real path is.
 //
 //   scene_bench [WIDTHxHEIGHT ...] [--frames N] [--settle N] [--seed N] [--no-naive]
-//                     [--assets DIR]
+//               [--assets DIR]
 //
 // Defaults: 500x707 1920x1080 3840x2160, 1200 frames (20 s of scene time) after 180 (3 s), seed
 // 20261212, the assets of this source tree (another folder holding manifest/ and lib/ compares
 // versions of the art). Times are this thread's CPU time, which other work on a shared machine
-// disturbs less than wall time. The goal printed is the whole-frame goal (logic, render and the copy into
-// the window, which this program leaves out).
+// disturbs less than wall time. The goal printed is the whole frame's (logic, render and the
+// push to the window, which frame_bench adds); this program measures the first two.
 
 #include <time.h>
 

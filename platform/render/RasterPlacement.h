@@ -2,14 +2,17 @@
 // Where a cached raster lands for an object's current transform, and whether it may stand in
 // for a fresh raster at all. A raster made under M0 serves a transform M through R = M * M0^-1:
 // - R only translates: the raster moves by whole pixels (a plain copy, at most half a pixel off);
-// - R also scales or rotates a little (no axis stretched by less than kMinStretch or more than
-//   kMaxStretch): the raster is painted through R with bilinear filtering;
+// - R also turns, or scales within a band (no axis stretched by less than kMinStretch or more
+//   than kMaxStretch): the raster is painted through R with bilinear filtering;
 // - otherwise it cannot stand in, and the content is rastered again.
 //
 // Decisions: a placement that has drifted less than kTolerance pixels from the one painted last
 // (at any corner of the raster) is not worth a repaint, so slow motion costs a repaint when it
-// has moved a visible amount rather than every frame. The band keeps bilinear resampling where
-// it looks like the content: past it, minifying aliases and magnifying blurs.
+// has moved a visible amount rather than every frame; half a pixel is also what moving by whole
+// pixels may be off. The band keeps bilinear resampling where it looks like the content: past
+// it, minifying aliases and magnifying blurs. It is wider below than above because what shrinks
+// fast is mostly on its way out (a spark fading), and whatever rests is rastered sharp again by
+// the renderer.
 
 #include <optional>
 

@@ -1,3 +1,9 @@
+// Index
+//   buffer ........ resize, setTarget, adopt, cache limits, background, pixels
+//   render ........ render, skip, walkChildren, walk
+//   content ....... visitContent, looksUnmoved, rested, place, drawContent, pushLeaf, sweepUndrawn
+//   repaint ....... findCovers, paintBackground, repaint, paintRaster
+
 #include "platform/render/Renderer.h"
 
 #include <cairo.h>
@@ -398,11 +404,7 @@ void Renderer::findCovers() {
     }
 }
 
-void Renderer::repaint() {
-    findCovers();
-    cairo_surface_flush(surface_);
-    const PixelView target{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_)), width_, height_,
-                           stride() / 4};
+void Renderer::paintBackground(const PixelView& target) {
     const std::vector<Rect>& rects = damage_.rects();
     const std::uint32_t background = 0xFF000000u | background_;
     for (std::size_t r = 0; r < rects.size(); ++r) {
@@ -413,6 +415,14 @@ void Renderer::repaint() {
             std::fill_n(target.pixels + y * static_cast<std::ptrdiff_t>(target.stride) + x, n, background);
         }
     }
+}
+
+void Renderer::repaint() {
+    findCovers();
+    cairo_surface_flush(surface_);
+    const PixelView target{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_)), width_, height_,
+                           stride() / 4};
+    paintBackground(target);
 
     // Rasters go straight into the pixels; vector content and groups through cairo, clipped to
     // the damage. A switch between the two flushes or marks the surface, as cairo asks.
@@ -420,7 +430,7 @@ void Renderer::repaint() {
     cairo_reset_clip(cr);
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
-    for (const Rect& r : rects) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    for (const Rect& r : damage_.rects()) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
     bool direct = true;
     auto useCairo = [&] {

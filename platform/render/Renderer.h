@@ -7,16 +7,18 @@
 // (in the object's renderData) noted when it was last drawn. The old and new areas of whatever
 // changed, the stage's pending dirty areas (removals, resizes) and the areas of content no longer
 // drawn (hidden, removed, a button's state swapped) make the damage, merged into a few
-// rectangles. Only those are repainted: background colour, then every drawn object that
-// overlaps them, in order.
+// rectangles that do not overlap. Only those are repainted: background colour, then every
+// drawn object that overlaps them, in order; where an opaque raster covers a whole rectangle,
+// from that raster on.
 //
 // Shapes and text fields are rasterised once at their device scale and rotation and then
-// painted as images: moved by whole pixels while only their translation changes, painted
-// through the transform while scale and rotation stay near those of the raster, and rastered
-// again past that or once they rest (RasterPlacement). Content that moved less than half a
-// pixel is not repainted. Each raster is at most the window's area and all of them together at
-// most kCacheWindows windows and at most kCacheBytes, so that a large window does not make the
-// caches grow with it.
+// painted as images, straight into the pixels (Blit): moved by whole pixels while only their
+// translation changes, painted through the transform while scale and rotation stay near those
+// of the raster, and rastered again past that or once they rest (RasterPlacement). Content that
+// moved less than half a pixel is not repainted. Content larger than the window (a background)
+// is rastered where it shows. Each raster is at most the window's area and all of them together
+// at most kCacheWindows windows and at most kCacheBytes, so that a large window does not make
+// the caches grow with it.
 //
 // The pixels are the renderer's own buffer, or memory the caller lends it (setTarget), such as
 // a window's framebuffer: then frames are drawn where they are shown, with no copy between.
@@ -136,6 +138,8 @@ private:
     // For each damage rectangle, the last op whose opaque raster covers all of it (kNoCover where
     // none): nothing below it, not even the background colour, needs painting there.
     void findCovers();
+    // The background colour, in the damage rectangles that no opaque raster covers.
+    void paintBackground(const PixelView& target);
     void repaint();
     // Paints a cached raster outside any group straight into the pixels, within the damage.
     void paintRaster(const PixelView& target, const RenderRecord& record, const DrawList::Op& op, std::size_t index);

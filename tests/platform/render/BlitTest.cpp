@@ -1,0 +1,169 @@
+// Blit against cairo: the same image painted over the same backdrop, through cairo's pattern
+// paint and through Blit, must agree within a unit or two per channel, with and without tiles.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/render/Blit.h"
+
+namespace tirna {
+namespace {
+
+// An ARGB32 image surface and a view of its pixels.
+struct Image {
+    Image(int w, int h) : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {}
+    ~Image() { cairo_surface_destroy(surface); }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    PixelView view(const std::vector<std::uint8_t>* tiles = nullptr) {
+        cairo_surface_flush(surface);
+        return PixelView{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+                         cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
+                         cairo_image_surface_get_stride(surface) / 4, tiles ? tiles->data() : nullptr};
+    }
+    std::uint32_t at(int x, int y) {
+        return view().pixels[static_cast<std::ptrdiff_t>(y) * view().stride + x];
+    }
+
+    cairo_surface_t* surface;
+};
+
+// A sprite with every kind of tile: an opaque block, a soft translucent disc, empty corners.
+void drawSprite(Image& image) {
+    cairo_t* cr = cairo_create(image.surface);
+    cairo_set_source_rgb(cr, 0.9, 0.2, 0.1);
+    cairo_rectangle(cr, 16, 0, 16, 16);
+    cairo_fill(cr);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(20, 24, 0, 20, 24, 14);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 0.6, 0.9);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 0.2, 0.4, 1, 0.1);
+    cairo_set_source(cr, glow);
+    cairo_arc(cr, 20, 24, 14, 0, 6.283185307179586);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+    cairo_destroy(cr);
+}
+
+// Opaque stripes, so that painting over them shows both colours and coverage.
+void drawBackdrop(Image& image) {
+    cairo_t* cr = cairo_create(image.surface);
+    cairo_set_source_rgb(cr, 0.1, 0.3, 0.2);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.8, 0.7, 0.2);
+    for (int x = 0; x < 80; x += 10) cairo_rectangle(cr, x, 0, 5, 80);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+}
+
+int largestChannelDifference(Image& a, Image& b) {
+    int worst = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            std::uint32_t p = a.at(x, y);
+            std::uint32_t q = b.at(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+                worst = std::max(worst, std::abs(d));
+            }
+        }
+    }
+    return worst;
+}
+
+TEST(Blit, PaintsAsCairoDoes) {
+    struct Case {
+        std::string name;
+        Matrix toTarget;
+        bool shifted;
+        double alpha;
+        Rect clip;
+        int tolerance;
+    };
+    const Rect all{0, 0, 80, 80};
+    const Case cases[] = {
+        {"moved by whole pixels", Matrix{1, 0, 0, 1, 20, 30}, true, 1, all, 0},
+        {"faded", Matrix{1, 0, 0, 1, 20, 30}, true, 0.5, all, 1},
+        {"clipped to part of it", Matrix{1, 0, 0, 1, 20, 30}, true, 1, Rect{30, 35, 9, 20}, 0},
+        {"hanging over the target's edges", Matrix{1, 0, 0, 1, -10, 60}, true, 0.7, Rect{-20, -20, 200, 200}, 1},
+        {"outside the clip", Matrix{1, 0, 0, 1, 20, 30}, true, 1, Rect{0, 0, 10, 10}, 0},
+        {"rotated", Matrix::fromTransform(40, 10, 1, 1, 17), false, 1, all, 2},
+        {"rotated and faded", Matrix::fromTransform(40, 10, 1, 1, -30), false, 0.6, all, 2},
+        {"scaled up", Matrix::fromTransform(12.3, 20.6, 1.2, 1.1, 0), false, 1, all, 2},
+        {"scaled down and clipped", Matrix::fromTransform(30, 30, 0.6, 0.8, 5), false, 1, Rect{35, 30, 10, 40}, 2},
+        {"moved by a fraction", Matrix{1, 0, 0, 1, 20.25, 30.5}, false, 1, all, 2},
+    };
+    Image sprite(32, 40);
+    drawSprite(sprite);
+    std::vector<std::uint8_t> tiles;
+    Blit::classify(sprite.view(), tiles);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image expected(80, 80);
+        drawBackdrop(expected);
+        cairo_t* cr = cairo_create(expected.surface);
+        cairo_rectangle(cr, c.clip.x, c.clip.y, c.clip.width, c.clip.height);
+        cairo_clip(cr);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(sprite.surface);
+        cairo_matrix_t m{c.toTarget.a, c.toTarget.b, c.toTarget.c, c.toTarget.d, c.toTarget.tx, c.toTarget.ty};
+        cairo_matrix_invert(&m);
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_pattern_set_filter(pattern, c.shifted ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, c.alpha);
+        cairo_pattern_destroy(pattern);
+        cairo_destroy(cr);
+
+        const std::vector<std::uint8_t>* maps[] = {nullptr, &tiles};
+        for (const auto* tileMap : maps) {
+            Image painted(80, 80);
+            drawBackdrop(painted);
+            if (c.shifted) {
+                Blit::shifted(painted.view(), c.clip, sprite.view(tileMap), static_cast<int>(c.toTarget.tx),
+                              static_cast<int>(c.toTarget.ty), c.alpha);
+            } else {
+                Blit::transformed(painted.view(), c.clip, sprite.view(tileMap), c.toTarget, c.alpha);
+            }
+            cairo_surface_mark_dirty(painted.surface);
+            EXPECT_LE(largestChannelDifference(expected, painted), c.tolerance) << (tileMap ? "with tiles" : "without");
+        }
+    }
+}
+
+TEST(Blit, ClassifiesTilesAsEmptyOpaqueOrMixed) {
+    // Three tiles across (the last one 8 pixels wide) and two down.
+    Image image(40, 32);
+    cairo_t* cr = cairo_create(image.surface);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_rectangle(cr, 16, 0, 16, 16);  // the second tile, exactly
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 0, 0, 1, 0.5);
+    cairo_rectangle(cr, 2, 20, 4, 4);  // translucent in the first tile of the second row
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0, 1, 0);
+    cairo_rectangle(cr, 32, 16, 8, 16);  // the narrow last tile, filled
+    cairo_rectangle(cr, 20, 20, 1, 1);   // one opaque pixel among empty ones
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    std::vector<std::uint8_t> tiles;
+    EXPECT_FALSE(Blit::classify(image.view(), tiles));
+    EXPECT_EQ(tiles, (std::vector<std::uint8_t>{Blit::kClear, Blit::kSolid, Blit::kClear, Blit::kMixed, Blit::kMixed,
+                                                 Blit::kSolid}));
+
+    Image solid(20, 20);
+    cr = cairo_create(solid.surface);
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    EXPECT_TRUE(Blit::classify(solid.view(), tiles));
+    EXPECT_EQ(tiles.size(), 4u);
+}
+
+}  // namespace
+}  // namespace tirna
