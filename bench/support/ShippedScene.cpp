@@ -7,15 +7,12 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/FontRegistry.h"
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/runtime/KeyValueObject.h"
 #include "platform/runtime/Random.h"
-#include "platform/runtime/ValueList.h"
 #include "platform/timer/TimerScheduler.h"
 #include "scene/SceneLog.h"
 #include "startup/ApplicationMain.h"
 #include "startup/EntryPoint.h"
-#include "startup/ManifestResources.h"
-#include "startup/ProjectSettings.h"
+#include "tests/support/SceneApplication.h"
 
 namespace tirna {
 
@@ -25,22 +22,7 @@ ShippedScene::ShippedScene(int width, int height, unsigned seed, const std::stri
     SceneLog::setSink([](std::string_view) {});
     Random::script({});
     Random::seed(seed);
-    Application::setBackendFactory([b = backend_] { return b; });
-    Application::setTerminateHook([](int) {});
-
-    auto settings = ProjectSettings::make();
-    settings->set("rootPath", Value(root));
-    auto window = settings->get("windows").as<ValueList>()->items.at(0).as<KeyValueObject>();
-    window->set("width", width);
-    window->set("height", height);
-    app_ = Application::make();
-    app_->create(Value(settings));
-    ManifestResources::init(Value(settings));
-    Assets::loadLibrary("tirna");
-    Assets::loadLibrary("default");
-    // The document constructor; the SDL backend factory it also installs is replaced again.
-    initialiseStatics();
-    Application::setBackendFactory(nullptr);
+    app_ = test::openSceneApplication(backend_, width, height, root);
     ApplicationMain::start(app_->windows().at(0)->stage());
     period_ = 1000.0 / app_->frameRate();
 }

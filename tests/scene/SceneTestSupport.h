@@ -19,14 +19,12 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Random.h"
-#include "platform/runtime/ValueList.h"
 #include "scene/SceneLog.h"
 #include "startup/ApplicationMain.h"
 #include "startup/DocumentClass.h"
 #include "startup/EntryPoint.h"
-#include "startup/ManifestResources.h"
-#include "startup/ProjectSettings.h"
 #include "tests/startup/StartupTestSupport.h"
+#include "tests/support/SceneApplication.h"
 
 namespace tirna::test {
 
@@ -63,20 +61,7 @@ protected:
     // offered it).
     void startScene(int width = 500, int height = 707, const std::string& root = sceneFixtureRoot()) {
         backend = HeadlessBackend::make();
-        Application::setBackendFactory([b = backend] { return b; });
-        Application::setTerminateHook([](int) {});
-        auto settings = ProjectSettings::make();
-        settings->set("rootPath", Value(root));
-        auto window = settings->get("windows").as<ValueList>()->items.at(0).as<KeyValueObject>();
-        window->set("width", width);
-        window->set("height", height);
-        app = Application::make();
-        app->create(Value(settings));
-        ManifestResources::init(Value(settings));
-        Assets::loadLibrary("tirna");
-        Assets::loadLibrary("default");
-        initialiseStatics();
-        Application::setBackendFactory(nullptr);
+        app = openSceneApplication(backend, width, height, root);
         // A failing construction leaves the scene attached, as far as it got: found either way.
         struct Found {
             SceneTest& test;
