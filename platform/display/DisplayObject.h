@@ -33,6 +33,7 @@
 namespace tirna {
 
 class DisplayContainer;
+class MovieClip;
 class Stage;
 
 class DisplayObject : public EventDispatcher {
@@ -101,6 +102,10 @@ public:
     // shown state. The renderer, the frame ticks and the hit tests walk the tree through these.
     virtual std::size_t drawnChildCount() const { return 0; }
     virtual const std::shared_ptr<DisplayObject>& drawnChildAt(std::size_t index) const;
+
+    // This object as a movie clip, or null; the frame tick asks it of every object each frame,
+    // which a dynamic_cast makes needlessly dear.
+    virtual MovieClip* asMovieClip() { return nullptr; }
 
     // The renderer's cache; the display layer never looks inside.
     std::unique_ptr<RenderData> renderData;

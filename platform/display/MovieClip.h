@@ -28,6 +28,8 @@ public:
 
     MovieClip();
     ~MovieClip() override;
+
+    MovieClip* asMovieClip() override { return this; }
     static std::shared_ptr<MovieClip> make() { return std::make_shared<MovieClip>(); }
     // A clip built from a timeline (setTimeline).
     static std::shared_ptr<MovieClip> make(TimelinePtr timeline);

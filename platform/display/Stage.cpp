@@ -140,7 +140,7 @@ void Stage::collectClips(DisplayObject& object) {
     for (std::size_t i = 0, n = object.drawnChildCount(); i < n; ++i) {
         const std::shared_ptr<DisplayObject>& child = object.drawnChildAt(i);
         if (!child) continue;
-        if (dynamic_cast<MovieClip*>(child.get())) frameList_.push_back(std::static_pointer_cast<MovieClip>(child));
+        if (MovieClip* clip = child->asMovieClip()) frameList_.push_back(std::shared_ptr<MovieClip>(child, clip));
         collectClips(*child);
     }
 }
