@@ -4,13 +4,18 @@
 // every frame, no raster kept) and how many times cheaper the real path is.
 //
 //   scene_bench [WIDTHxHEIGHT ...] [--frames N] [--settle N] [--seed N] [--no-naive]
-//               [--assets DIR]
+//               [--paced] [--assets DIR]
 //
 // Defaults: 500x707 1920x1080 3840x2160, 1200 frames (20 s of scene time) after 180 (3 s), seed
 // 20261212, the assets of this source tree (another folder holding manifest/ and lib/ compares
 // versions of the art). Times are this thread's CPU time, which other work on a shared machine
 // disturbs less than wall time. The goal printed is the whole frame's (logic, render and the
 // push to the window, which frame_bench adds); this program measures the first two.
+//
+// Run back to back, frames find their data in the processor's caches. The real window sleeps
+// between frames, and each frame then starts with caches that other work has refilled; on a
+// virtual machine that can cost two or three times as much. --paced waits out the rest of each
+// frame period (1/60 s) after every frame, as the window does, and measures that cost instead.
 
 #include <time.h>
 
@@ -39,6 +44,8 @@ struct Options {
     unsigned seed = 20261212;
     // Leaves the naive run out, e.g. while profiling the real one.
     bool naive = true;
+    // Each frame in its own frame period, as in the window.
+    bool paced = false;
     std::string assets = ShippedScene::sourceAssets();
 };
 
@@ -55,15 +62,35 @@ double threadMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// Sleeps until `next` moved on by one frame period, or not at all when that has passed.
+void waitForNextPeriod(timespec& next) {
+    constexpr long kPeriodNs = 1000000000L / 60;
+    next.tv_nsec += kPeriodNs;
+    if (next.tv_nsec >= 1000000000L) {
+        next.tv_nsec -= 1000000000L;
+        ++next.tv_sec;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (now.tv_sec > next.tv_sec || (now.tv_sec == next.tv_sec && now.tv_nsec >= next.tv_nsec)) {
+        next = now;
+        return;
+    }
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+}
+
 // The mean CPU milliseconds of one frame.
 double measure(const Size& size, const Options& options, bool naive) {
     ShippedScene scene(size.width, size.height, options.seed, options.assets);
     // Naive: no raster kept, and the whole window drawn every frame.
     if (naive) scene.renderer().setCacheLimit(0);
+    timespec next{};
+    clock_gettime(CLOCK_MONOTONIC, &next);
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             if (naive) scene.renderer().invalidateAll();
             scene.frame();
+            if (options.paced) waitForNextPeriod(next);
         }
     };
     run(options.settle);
@@ -86,6 +113,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         int value = 0;
         if (!std::strcmp(arg, "--no-naive")) {
             options.naive = false;
+            continue;
+        }
+        if (!std::strcmp(arg, "--paced")) {
+            options.paced = true;
             continue;
         }
         if (!std::strcmp(arg, "--assets") && i + 1 < argc) {
@@ -115,11 +146,12 @@ bool parseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: scene_bench [WIDTHxHEIGHT ...] [--frames N] [--settle N] [--seed N] [--no-naive] [--assets DIR]\n");
+        std::fprintf(stderr, "usage: scene_bench [WIDTHxHEIGHT ...] [--frames N] [--settle N] [--seed N] [--no-naive] [--paced] [--assets DIR]\n");
         return 2;
     }
-    std::printf("shipped scene, logic + render, mean CPU ms per frame over %d frames after %d (seed %u)\n",
-                options.frames, options.settle, options.seed);
+    std::printf("shipped scene, logic + render, mean CPU ms per frame over %d frames after %d (seed %u)%s\n",
+                options.frames, options.settle, options.seed,
+                options.paced ? ", each frame in its own 1/60 s as in the window" : ", frames back to back");
     for (const Size& size : options.sizes) {
         double real = measure(size, options, false);
         double goal = goalFor(size);

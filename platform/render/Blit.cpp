@@ -111,12 +111,65 @@ inline void bilinear(std::uint32_t* out, const std::uint32_t* p, int stride, std
     __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(*out)), kZero);
     *out = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(overLanes(s, d), kZero)));
 }
+
+// The 2 x 2 texels at p filtered to one pixel in the low four 16-bit lanes.
+inline __m128i filtered(const std::uint32_t* p, int stride, std::uint32_t wx, std::uint32_t wy) {
+    __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), kZero);
+    __m128i lower = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), kZero);
+    const auto y1 = static_cast<short>(wy);
+    const auto y0 = static_cast<short>(256 - wy);
+    __m128i column = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(y0)), _mm_mullo_epi16(lower, _mm_set1_epi16(y1))), 8);
+    const auto x1 = static_cast<short>(wx);
+    const auto x0 = static_cast<short>(256 - wx);
+    __m128i row = _mm_mullo_epi16(column, _mm_set_epi16(x1, x1, x1, x1, x0, x0, x0, x0));
+    return _mm_srli_epi16(_mm_add_epi16(row, _mm_srli_si128(row, 8)), 8);
+}
+
+// Two neighbouring target pixels, each from its own 2 x 2 texels (a and b, all inside the
+// image): the same arithmetic as bilinear, with one load, blend and store of the target.
+inline void bilinear2(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int stride,
+                      std::uint32_t wxa, std::uint32_t wya, std::uint32_t wxb, std::uint32_t wyb,
+                      std::uint32_t opacity) {
+    __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + stride))),
+                               _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + stride))));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, kZero)) == 0xFFFF) return;
+    __m128i s = _mm_unpacklo_epi64(filtered(a, stride, wxa, wya), filtered(b, stride, wxb, wyb));
+    if (opacity < 255) s = scaleLanes16(s, _mm_set1_epi16(static_cast<short>(opacity)));
+    __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), kZero);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(overLanes(s, d), kZero));
+}
 #else
 inline void bilinear(std::uint32_t* out, const std::uint32_t* p, int stride, std::uint32_t wx, std::uint32_t wy,
                      std::uint32_t opacity) {
     over(out, mix(mix(p[0], p[1], wx), mix(p[stride], p[stride + 1], wx), wy), opacity);
 }
 #endif
+
+// Floor division for a positive divisor.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Narrows [from, to) to the x at which `start + step * x` lies in [low, high).
+void fixedRange(std::int64_t start, std::int64_t step, std::int64_t low, std::int64_t high, int& from, int& to) {
+    if (step == 0) {
+        if (start < low || start >= high) to = from;
+        return;
+    }
+    std::int64_t first = 0;
+    std::int64_t last = 0;  // inclusive
+    if (step > 0) {
+        first = -floorDiv(start - low, step);  // ceil((low - start) / step)
+        last = floorDiv(high - 1 - start, step);
+    } else {
+        first = -floorDiv(high - 1 - start, -step);  // ceil((start - high + 1) / -step)
+        last = floorDiv(start - low, -step);
+    }
+    from = static_cast<int>(std::max<std::int64_t>(from, first));
+    to = static_cast<int>(std::min<std::int64_t>(to, last + 1));
+    if (to < from) to = from;
+}
 
 std::uint32_t opacityOf(double alpha) {
     return static_cast<std::uint32_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
@@ -250,7 +303,30 @@ void Blit::transformed(const PixelView& target, const Rect& clip, const PixelVie
         auto fu = static_cast<std::int64_t>(std::llround((u + m.a * from) * kOne));
         auto fv = static_cast<std::int64_t>(std::llround((v + m.b * from) * kOne));
         std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + x0;
+#if defined(__SSE2__)
+        // Inside [inner, innerEnd) all four texels of every pixel lie in the image: no checks.
+        int inner = from;
+        int innerEnd = to;
+        fixedRange(fu - du * from, du, 0, static_cast<std::int64_t>(source.width - 1) << 16, inner, innerEnd);
+        fixedRange(fv - dv * from, dv, 0, static_cast<std::int64_t>(source.height - 1) << 16, inner, innerEnd);
+#endif
         for (int x = from; x < to; ++x, fu += du, fv += dv) {
+#if defined(__SSE2__)
+            if (x == inner && inner < innerEnd) {
+                for (; x + 2 <= innerEnd; x += 2, fu += 2 * du, fv += 2 * dv) {
+                    const std::int64_t fu1 = fu + du;
+                    const std::int64_t fv1 = fv + dv;
+                    const std::uint32_t* a =
+                        source.pixels + static_cast<std::ptrdiff_t>(fv >> 16) * source.stride + (fu >> 16);
+                    const std::uint32_t* b =
+                        source.pixels + static_cast<std::ptrdiff_t>(fv1 >> 16) * source.stride + (fu1 >> 16);
+                    bilinear2(out + x, a, b, source.stride, static_cast<std::uint32_t>((fu >> 8) & 0xFF),
+                              static_cast<std::uint32_t>((fv >> 8) & 0xFF), static_cast<std::uint32_t>((fu1 >> 8) & 0xFF),
+                              static_cast<std::uint32_t>((fv1 >> 8) & 0xFF), opacity);
+                }
+                if (x >= to) break;
+            }
+#endif
             const auto sx = static_cast<int>(fu >> 16);
             const auto sy = static_cast<int>(fv >> 16);
             const auto wx = static_cast<std::uint32_t>((fu >> 8) & 0xFF);

@@ -98,6 +98,7 @@ TEST(Blit, PaintsAsCairoDoes) {
         {"scaled up", Matrix::fromTransform(12.3, 20.6, 1.2, 1.1, 0), false, 1, all, 2},
         {"scaled down and clipped", Matrix::fromTransform(30, 30, 0.6, 0.8, 5), false, 1, Rect{35, 30, 10, 40}, 2},
         {"moved by a fraction", Matrix{1, 0, 0, 1, 20.25, 30.5}, false, 1, all, 2},
+        {"mirrored and turned upside down", Matrix::fromTransform(60, 70, -1.1, 0.9, 170), false, 0.8, all, 2},
     };
     Image sprite(32, 40);
     drawSprite(sprite);
