@@ -17,31 +17,27 @@
 // virtual machine that can cost two or three times as much. --paced waits out the rest of each
 // frame period (1/60 s) after every frame, as the window does, and measures that cost instead.
 
-#include <time.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/support/FrameTiming.h"
 #include "bench/support/ShippedScene.h"
 #include "platform/render/Renderer.h"
 
 namespace {
 
 using tirna::ShippedScene;
-
-struct Size {
-    int width;
-    int height;
-};
+using namespace tirna::bench;
 
 struct Options {
-    std::vector<Size> sizes;
+    std::vector<WindowSize> sizes;
     int frames = 1200;
     int settle = 180;
-    unsigned seed = 20261212;
+    unsigned seed = ShippedScene::kSeed;
     // Leaves the naive run out, e.g. while profiling the real one.
     bool naive = true;
     // Each frame in its own frame period, as in the window.
@@ -49,54 +45,23 @@ struct Options {
     std::string assets = ShippedScene::sourceAssets();
 };
 
-// Milliseconds, or 0 where no goal is set.
-double goalFor(const Size& size) {
-    if (size.width == 500 && size.height == 707) return 0.4;
-    if (size.width == 1920 && size.height == 1080) return 0.8;
-    return 0;
-}
-
-double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-// Sleeps until `next` moved on by one frame period, or not at all when that has passed.
-void waitForNextPeriod(timespec& next) {
-    constexpr long kPeriodNs = 1000000000L / 60;
-    next.tv_nsec += kPeriodNs;
-    if (next.tv_nsec >= 1000000000L) {
-        next.tv_nsec -= 1000000000L;
-        ++next.tv_sec;
-    }
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    if (now.tv_sec > next.tv_sec || (now.tv_sec == next.tv_sec && now.tv_nsec >= next.tv_nsec)) {
-        next = now;
-        return;
-    }
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-}
-
 // The mean CPU milliseconds of one frame.
-double measure(const Size& size, const Options& options, bool naive) {
+double measure(const WindowSize& size, const Options& options, bool naive) {
     ShippedScene scene(size.width, size.height, options.seed, options.assets);
     // Naive: no raster kept, and the whole window drawn every frame.
     if (naive) scene.renderer().setCacheLimit(0);
-    timespec next{};
-    clock_gettime(CLOCK_MONOTONIC, &next);
+    FramePacer pacer(scene.framePeriod());
     auto run = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             if (naive) scene.renderer().invalidateAll();
             scene.frame();
-            if (options.paced) waitForNextPeriod(next);
+            if (options.paced) pacer.waitForNextPeriod();
         }
     };
     run(options.settle);
-    double start = threadMs();
+    double start = threadCpuMs();
     run(options.frames);
-    return (threadMs() - start) / options.frames;
+    return (threadCpuMs() - start) / options.frames;
 }
 
 bool parseInt(const char* text, int& out) {
@@ -131,11 +96,9 @@ bool parseOptions(int argc, char** argv, Options& options) {
             else options.seed = static_cast<unsigned>(value);
             continue;
         }
-        int w = 0;
-        int h = 0;
-        char tail = 0;
-        if (std::sscanf(arg, "%dx%d%c", &w, &h, &tail) != 2 || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
-        options.sizes.push_back(Size{w, h});
+        WindowSize size{};
+        if (!parseWindowSize(arg, size)) return false;
+        options.sizes.push_back(size);
     }
     if (options.sizes.empty()) options.sizes = {{500, 707}, {1920, 1080}, {3840, 2160}};
     return true;
@@ -152,10 +115,10 @@ int main(int argc, char** argv) {
     std::printf("shipped scene, logic + render, mean CPU ms per frame over %d frames after %d (seed %u)%s\n",
                 options.frames, options.settle, options.seed,
                 options.paced ? ", each frame in its own 1/60 s as in the window" : ", frames back to back");
-    for (const Size& size : options.sizes) {
+    for (const WindowSize& size : options.sizes) {
         double real = measure(size, options, false);
-        double goal = goalFor(size);
-        std::string goalText = goal > 0 ? "goal " + std::to_string(goal).substr(0, 4) + " ms (whole frame)" : "no goal";
+        std::optional<double> goal = wholeFrameGoal(size);
+        std::string goalText = goal ? "goal " + std::to_string(*goal).substr(0, 4) + " ms (whole frame)" : "no goal";
         std::printf("%5dx%-5d %8.3f ms   %-26s", size.width, size.height, real, goalText.c_str());
         if (options.naive) {
             double naive = measure(size, options, true);

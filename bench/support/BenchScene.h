@@ -1,10 +1,11 @@
 #pragma once
-// The scene the benchmarks play, shaped like the program's: a full-window vector background with
+// The scene the renderer's benchmark draws, shaped like the program's: a full-window vector background with
 // gradients, a character of ~20 path shapes, three buttons, two text fields, a 62-frame clip
 // moving its child every frame and a 13-frame firework of ~30 small shapes that grow and fade.
 // It is scaled up for large windows the way the program's layout does it.
 //
-// One function, so that the program's own scene can take its place once it plays.
+// Made in code, so that the renderer is measured on content that changes only with it; the
+// benchmarks of whole frames play the program's own scene (ShippedScene.h).
 
 namespace tirna {
 

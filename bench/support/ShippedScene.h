@@ -1,29 +1,42 @@
 #pragma once
-// The shipped scene (assets/ of the source tree) started in-process on the headless backend the
-// way the program starts it, for benchmarks: the application and its window from the project
-// settings at a chosen size, the libraries loaded, ApplicationMain::start building the document
-// class, the scene's log silenced and the random source seeded. frame() moves the manual clock
-// on by one frame period, which runs one loop iteration with its frame tick and render (and any
-// timer that falls due on the way).
+// The shipped scene (assets/ of the source tree) started in-process the way the program starts
+// it, for benchmarks: the application and its window from the project settings at a chosen size,
+// the libraries loaded, ApplicationMain::start building the document class, the scene's log
+// silenced and the random source seeded. frame() moves the scene's clock on to the next frame
+// tick, running the loop's iterations on the way: any timer that falls due, the frame tick with
+// the scripts, and the render.
+//
+// The window is the headless backend's, which renders into an image, or a real SDL window,
+// whose render draws into SDL's framebuffer of the window and pushes what changed to it, as in
+// the program. Either way the scene's time is the bench's: a clock that moves only when told,
+// so every frame has its frame tick and timers fall due as in the program, while nothing waits.
+// SDL runs on its dummy video driver (no display needed) unless SDL_VIDEODRIVER names another.
 //
 // The process-wide state it sets (backend factory, terminate hook, class registry, assets, fonts,
 // log sink) is put back when the object goes, so sizes can be measured one after another in one
 // process. One at a time.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace tirna {
 
 class Application;
-class HeadlessBackend;
+class Backend;
+class ManualClock;
 class Renderer;
 class Stage;
 
 class ShippedScene {
 public:
+    enum class Shown { Headless, InSdlWindow };
+
+    // The seed the benchmarks play the scene with unless told otherwise.
+    static constexpr unsigned kSeed = 20261212;
+
     // `root` is the folder holding manifest/ and lib/, ending in "/".
-    ShippedScene(int width, int height, unsigned seed, const std::string& root);
+    ShippedScene(int width, int height, unsigned seed, const std::string& root, Shown shown = Shown::Headless);
     ShippedScene(const ShippedScene&) = delete;
     ShippedScene& operator=(const ShippedScene&) = delete;
     ~ShippedScene();
@@ -34,14 +47,26 @@ public:
     void frame();
     void frames(int count);
 
-    HeadlessBackend& backend() { return *backend_; }
     Renderer& renderer();
     Stage& stage();
+    double framePeriod() const;
+    // Frame ticks run so far.
+    std::uint64_t frameTicks() const;
+    // This thread's CPU ms spent so far in the window's render and push; in an SDL window only
+    // (0 for the headless one).
+    double renderCpuMs() const;
 
 private:
-    std::shared_ptr<HeadlessBackend> backend_;
+    class SteppedSdlBackend;
+
+    std::shared_ptr<Backend> backend_;
+    // backend_ itself when it is the SDL one.
+    SteppedSdlBackend* sdl_ = nullptr;
     std::shared_ptr<Application> app_;
-    double period_ = 0;
+    // The backends' clock, which they own.
+    ManualClock* clock_ = nullptr;
+    // The window's, which the application owns.
+    Renderer* renderer_ = nullptr;
 };
 
 }  // namespace tirna

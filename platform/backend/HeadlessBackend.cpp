@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
 #include "platform/backend/HeadlessWindow.h"
+#include "platform/backend/SteppedLoop.h"
 #include "platform/render/PngDecoder.h"
 #include "platform/render/Renderer.h"
 #include "platform/runtime/Failure.h"
@@ -136,20 +137,7 @@ void HeadlessBackend::run(int iterations) {
     }
 }
 
-void HeadlessBackend::runFor(double ms) {
-    Application& a = app();
-    double end = clock_->now() + ms;
-    while (!a.loopEnded()) {
-        a.iterate();
-        if (a.loopEnded()) break;
-        double next = a.nextDeadline();
-        if (next > end) {
-            clock_->set(std::max(clock_->now(), end));
-            break;
-        }
-        clock_->set(std::max(clock_->now(), next));
-    }
-}
+void HeadlessBackend::runFor(double ms) { runSteppedFor(app(), *clock_, ms); }
 
 Renderer& HeadlessBackend::renderer(Window* window) { return nativeOf(window).renderer(); }
 
