@@ -89,15 +89,11 @@ inline void over4(std::uint32_t* out, const std::uint32_t* in, std::uint32_t opa
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
 }
 
-// One target pixel from the 2 x 2 texels at p (all inside the image), weights of the right and
-// lower ones 0..255.
-inline void bilinear(std::uint32_t* out, const std::uint32_t* p, int stride, std::uint32_t wx, std::uint32_t wy,
-                     std::uint32_t opacity) {
-    __m128i upper = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    __m128i lower = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(upper, lower), kZero)) == 0xFFFF) return;
-    upper = _mm_unpacklo_epi8(upper, kZero);
-    lower = _mm_unpacklo_epi8(lower, kZero);
+// The 2 x 2 texels at p (all inside the image) filtered to one pixel in the low four 16-bit
+// lanes; wx and wy, 0..255, are the weights of the right and lower ones.
+inline __m128i filtered(const std::uint32_t* p, int stride, std::uint32_t wx, std::uint32_t wy) {
+    __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), kZero);
+    __m128i lower = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), kZero);
     const auto y1 = static_cast<short>(wy);
     const auto y0 = static_cast<short>(256 - wy);
     // Each product is at most 255 * 256 and the two weights add up to 256: no lane overflows.
@@ -106,24 +102,24 @@ inline void bilinear(std::uint32_t* out, const std::uint32_t* p, int stride, std
     const auto x1 = static_cast<short>(wx);
     const auto x0 = static_cast<short>(256 - wx);
     __m128i row = _mm_mullo_epi16(column, _mm_set_epi16(x1, x1, x1, x1, x0, x0, x0, x0));
-    __m128i s = _mm_srli_epi16(_mm_add_epi16(row, _mm_srli_si128(row, 8)), 8);
+    return _mm_srli_epi16(_mm_add_epi16(row, _mm_srli_si128(row, 8)), 8);
+}
+
+// Are all the texels of the 2 x 2 square at p transparent?
+inline bool clear(const std::uint32_t* p, int stride) {
+    __m128i any = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, kZero)) == 0xFFFF;
+}
+
+// One target pixel from the 2 x 2 texels at p.
+inline void bilinear(std::uint32_t* out, const std::uint32_t* p, int stride, std::uint32_t wx, std::uint32_t wy,
+                     std::uint32_t opacity) {
+    if (clear(p, stride)) return;
+    __m128i s = filtered(p, stride, wx, wy);
     if (opacity < 255) s = scaleLanes16(s, _mm_set1_epi16(static_cast<short>(opacity)));
     __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(*out)), kZero);
     *out = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(overLanes(s, d), kZero)));
-}
-
-// The 2 x 2 texels at p filtered to one pixel in the low four 16-bit lanes.
-inline __m128i filtered(const std::uint32_t* p, int stride, std::uint32_t wx, std::uint32_t wy) {
-    __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), kZero);
-    __m128i lower = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), kZero);
-    const auto y1 = static_cast<short>(wy);
-    const auto y0 = static_cast<short>(256 - wy);
-    __m128i column = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(y0)), _mm_mullo_epi16(lower, _mm_set1_epi16(y1))), 8);
-    const auto x1 = static_cast<short>(wx);
-    const auto x0 = static_cast<short>(256 - wx);
-    __m128i row = _mm_mullo_epi16(column, _mm_set_epi16(x1, x1, x1, x1, x0, x0, x0, x0));
-    return _mm_srli_epi16(_mm_add_epi16(row, _mm_srli_si128(row, 8)), 8);
 }
 
 // Two neighbouring target pixels, each from its own 2 x 2 texels (a and b, all inside the
@@ -131,11 +127,7 @@ inline __m128i filtered(const std::uint32_t* p, int stride, std::uint32_t wx, st
 inline void bilinear2(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int stride,
                       std::uint32_t wxa, std::uint32_t wya, std::uint32_t wxb, std::uint32_t wyb,
                       std::uint32_t opacity) {
-    __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + stride))),
-                               _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)),
-                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + stride))));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, kZero)) == 0xFFFF) return;
+    if (clear(a, stride) && clear(b, stride)) return;
     __m128i s = _mm_unpacklo_epi64(filtered(a, stride, wxa, wya), filtered(b, stride, wxb, wyb));
     if (opacity < 255) s = scaleLanes16(s, _mm_set1_epi16(static_cast<short>(opacity)));
     __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), kZero);
