@@ -22,16 +22,11 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
-#include "platform/assets/Assets.h"
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/runtime/KeyValueObject.h"
 #include "platform/runtime/Random.h"
-#include "platform/runtime/ValueList.h"
 #include "scene/SceneLog.h"
 #include "startup/ApplicationMain.h"
-#include "startup/EntryPoint.h"
-#include "startup/ManifestResources.h"
-#include "startup/ProjectSettings.h"
+#include "tests/support/SceneApplication.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TIRNA_ASAN 1
@@ -89,20 +84,10 @@ int main(int argc, char** argv) {
     const unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 1;
     try {
         registerAllClasses();
-        initialiseStatics();
         auto backend = HeadlessBackend::make();
-        Application::setBackendFactory([backend] { return backend; });
-        Application::setTerminateHook([](int) {});
         SceneLog::setSink([](std::string_view) {});
         Random::seed(seed);
-
-        auto settings = ProjectSettings::make();
-        settings->set("rootPath", Value(std::string(TIRNA_SOURCE_DIR) + "/assets/"));
-        auto app = Application::make();
-        app->create(Value(settings));
-        ManifestResources::init(Value(settings));
-        Assets::loadLibrary("tirna");
-        Assets::loadLibrary("default");
+        auto app = test::openSceneApplication(backend, 500, 707, std::string(TIRNA_SOURCE_DIR) + "/assets/");
         ApplicationMain::start(app->windows().at(0)->stage());
 
         std::mt19937 pick(seed);
