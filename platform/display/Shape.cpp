@@ -16,18 +16,23 @@ Shape::~Shape() = default;
 void Shape::setParts(std::vector<ShapeData> parts) {
     if (parts == parts_) return;
     parts_ = std::move(parts);
+    bounds_.reset();
     contentChanged();
 }
 
 void Shape::addPart(ShapeData part) {
     parts_.push_back(std::move(part));
+    bounds_.reset();
     contentChanged();
 }
 
 Rect Shape::contentBounds() const {
-    Rect r;
-    for (const ShapeData& part : parts_) r = r.united(part.bounds());
-    return r;
+    if (!bounds_) {
+        Rect r;
+        for (const ShapeData& part : parts_) r = r.united(part.bounds());
+        bounds_ = r;
+    }
+    return *bounds_;
 }
 
 const ClassRecord* Shape::classInfo() {

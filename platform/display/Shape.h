@@ -3,6 +3,7 @@
 // shape goes to its nearest interactive ancestor. Its content bounds are the union of its
 // parts' bounds.
 
+#include <optional>
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
@@ -37,6 +38,9 @@ protected:
 
 private:
     std::vector<ShapeData> parts_;
+    // The union of the parts' bounds, worked out on first use after a change: the renderer asks
+    // for it whenever the shape moves, and a path's box means a walk over all its points.
+    mutable std::optional<Rect> bounds_;
 };
 
 using ShapePtr = std::shared_ptr<Shape>;

@@ -35,6 +35,8 @@ cairo_t* RasterCache::begin(const Rect& deviceBox, const Matrix& m, std::uint64_
             surface_ = nullptr;
             return nullptr;
         }
+        pixels_ = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_));
+        stride_ = cairo_image_surface_get_stride(surface_) / 4;
         pattern_ = cairo_pattern_create_for_surface(surface_);
         cairo_pattern_set_filter(pattern_, CAIRO_FILTER_NEAREST);
         capacityWidth_ = w;
@@ -96,9 +98,8 @@ void RasterCache::paintTransformed(cairo_t* cr, const Matrix& toDevice, double a
 
 PixelView RasterCache::view() const {
     if (!surface_) return PixelView{};
-    return PixelView{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_)),
-                     static_cast<int>(box_.width), static_cast<int>(box_.height),
-                     cairo_image_surface_get_stride(surface_) / 4, tiles_.empty() ? nullptr : tiles_.data()};
+    return PixelView{pixels_, static_cast<int>(box_.width), static_cast<int>(box_.height), stride_,
+                     tiles_.empty() ? nullptr : tiles_.data()};
 }
 
 void RasterCache::release() {
@@ -107,6 +108,8 @@ void RasterCache::release() {
     if (budget_) budget_->give(std::int64_t{capacityWidth_} * capacityHeight_);
     pattern_ = nullptr;
     surface_ = nullptr;
+    pixels_ = nullptr;
+    stride_ = 0;
     budget_.reset();
     capacityWidth_ = 0;
     capacityHeight_ = 0;

@@ -65,6 +65,10 @@ public:
 
 private:
     cairo_surface_t* surface_ = nullptr;
+    // The surface's pixels and row length in pixels, kept here so that a paint reads no cairo
+    // object (one less memory line to fetch for each raster each frame).
+    std::uint32_t* pixels_ = nullptr;
+    int stride_ = 0;
     cairo_pattern_t* pattern_ = nullptr;
     std::shared_ptr<CacheBudget> budget_;
     int capacityWidth_ = 0;
