@@ -68,45 +68,86 @@ void DamageRegion::add(const Rect& area) {
     rects_.push_back(r);
 }
 
-std::size_t DamageRegion::joinInto(std::size_t keep, std::size_t drop) {
-    rects_[keep] = unionOf(rects_[keep], rects_[drop]);
-    rects_[drop] = rects_.back();
-    rects_.pop_back();
-    // The last rectangle moved into the dropped one's place.
-    return keep == rects_.size() ? drop : keep;
-}
-
-void DamageRegion::absorb(std::size_t i) {
-    // A rectangle that grew may now reach others: go round again until it takes no more.
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (std::size_t j = 0; j < rects_.size(); ++j) {
-            if (j == i || !worthJoining(rects_[i], rects_[j])) continue;
-            i = joinInto(i, j);
-            grew = true;
-            break;
-        }
-    }
-}
-
 void DamageRegion::merge() {
-    for (std::size_t i = 0; i < rects_.size(); ++i) absorb(i);
-    while (rects_.size() > kMaxRects) {
-        std::size_t bestI = 0;
-        std::size_t bestJ = 1;
-        double bestGrowth = INFINITY;
-        for (std::size_t i = 0; i < rects_.size(); ++i) {
-            for (std::size_t j = i + 1; j < rects_.size(); ++j) {
-                double growth = unionArea(rects_[i], rects_[j]) - areaOf(rects_[i]) - areaOf(rects_[j]);
-                if (growth < bestGrowth) {
-                    bestGrowth = growth;
-                    bestI = i;
-                    bestJ = j;
+    const std::size_t n = rects_.size();
+    // Grown with the list of rectangles, so that they allocate only when it did.
+    if (alive_.capacity() < rects_.capacity()) {
+        alive_.reserve(rects_.capacity());
+        partner_.reserve(rects_.capacity());
+        growth_.reserve(rects_.capacity());
+    }
+    alive_.assign(n, 1);
+    partner_.assign(n, kNone);
+    growth_.assign(n, INFINITY);
+    std::size_t count = n;
+    // Joins into i every live rectangle that overlaps it or is cheap to join, until none is
+    // left: a rectangle that grew may now reach others.
+    auto absorb = [&](std::size_t i) {
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t j = 0; j < n; ++j) {
+                if (j == i || !alive_[j] || !worthJoining(rects_[i], rects_[j])) continue;
+                rects_[i] = unionOf(rects_[i], rects_[j]);
+                alive_[j] = 0;
+                --count;
+                grew = true;
+            }
+        }
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        if (alive_[i]) absorb(i);
+    }
+    if (count > kMaxRects) {
+        // Past the limit, the pair whose union grows least joins, again and again. Each
+        // rectangle keeps its cheapest partner, so a join costs one pass over the others
+        // rather than one over all pairs.
+        auto growthOf = [&](std::size_t i, std::size_t j) {
+            return unionArea(rects_[i], rects_[j]) - areaOf(rects_[i]) - areaOf(rects_[j]);
+        };
+        auto findPartner = [&](std::size_t i) {
+            partner_[i] = kNone;
+            growth_[i] = INFINITY;
+            for (std::size_t j = 0; j < n; ++j) {
+                if (j == i || !alive_[j]) continue;
+                double g = growthOf(i, j);
+                if (g < growth_[i]) {
+                    growth_[i] = g;
+                    partner_[i] = j;
+                }
+            }
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            if (alive_[i]) findPartner(i);
+        }
+        while (count > kMaxRects) {
+            std::size_t best = kNone;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (alive_[i] && partner_[i] != kNone && (best == kNone || growth_[i] < growth_[best])) best = i;
+            }
+            const std::size_t other = partner_[best];
+            rects_[best] = unionOf(rects_[best], rects_[other]);
+            alive_[other] = 0;
+            --count;
+            absorb(best);
+            findPartner(best);
+            for (std::size_t k = 0; k < n; ++k) {
+                if (k == best || !alive_[k]) continue;
+                if (partner_[k] == kNone || !alive_[partner_[k]] || partner_[k] == best) {
+                    // Its partner is gone or changed shape: look again.
+                    findPartner(k);
+                } else if (double g = growthOf(k, best); g < growth_[k]) {
+                    growth_[k] = g;
+                    partner_[k] = best;
                 }
             }
         }
-        absorb(joinInto(bestI, bestJ));
     }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (alive_[i]) rects_[kept++] = rects_[i];
+    }
+    rects_.resize(kept);
+
     bounds_ = Rect{};
     double total = 0;
     for (const Rect& r : rects_) {

@@ -33,15 +33,17 @@ public:
     bool intersects(const Rect& area) const;
 
 private:
-    // Joins `drop` into `keep`; gives where `keep` is now.
-    std::size_t joinInto(std::size_t keep, std::size_t drop);
-    // Joins into rectangle i every other one that overlaps it or is cheap to join.
-    void absorb(std::size_t i);
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
     int width_ = 0;
     int height_ = 0;
     std::vector<Rect> rects_;
     Rect bounds_;
+    // merge()'s working state, kept to reuse its memory: whether each rectangle is still there,
+    // and its cheapest partner to join with and what that join would add.
+    std::vector<char> alive_;
+    std::vector<std::size_t> partner_;
+    std::vector<double> growth_;
 };
 
 }  // namespace tirna
