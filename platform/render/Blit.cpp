@@ -140,6 +140,7 @@ inline void bilinear(std::uint32_t* out, const std::uint32_t* p, int stride, std
 }
 #endif
 
+#if defined(__SSE2__)
 // Floor division for a positive divisor.
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -158,10 +159,14 @@ void fixedRange(std::int64_t start, std::int64_t step, std::int64_t low, std::in
         first = -floorDiv(high - 1 - start, -step);  // ceil((start - high + 1) / -step)
         last = floorDiv(start - low, -step);
     }
-    from = static_cast<int>(std::max<std::int64_t>(from, first));
-    to = static_cast<int>(std::min<std::int64_t>(to, last + 1));
-    if (to < from) to = from;
+    // Clamped inside [from, to] before the cast: far-out positions and tiny steps give bounds
+    // beyond int.
+    const std::int64_t newFrom = std::clamp<std::int64_t>(first, from, to);
+    const std::int64_t newTo = std::clamp<std::int64_t>(last + 1, newFrom, to);
+    from = static_cast<int>(newFrom);
+    to = static_cast<int>(newTo);
 }
+#endif
 
 std::uint32_t opacityOf(double alpha) {
     return static_cast<std::uint32_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
