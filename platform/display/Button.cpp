@@ -64,6 +64,7 @@ void Button::replaceState(std::shared_ptr<DisplayObject>& slot, std::shared_ptr<
         if (stage_) state->setStageRecursive(stage_, &cameOnStage);
         slot = std::move(state);
     }
+    drawnChildrenChanged();
     contentChanged();
     for (const auto& o : cameOnStage) {
         if (o->stage_ && o->stage_ == stage_) o->dispatchEvent(Event::make(Event::ADDED_TO_STAGE));
@@ -78,6 +79,7 @@ void Button::releaseState(const DisplayObject* state) {
     }
     keep->parent_ = nullptr;
     keep->setStageRecursive(nullptr, nullptr);
+    drawnChildrenChanged();
     contentChanged();
 }
 
@@ -93,6 +95,7 @@ const std::shared_ptr<DisplayObject>& Button::currentStateObject() const {
 void Button::setCurrentState(State state) {
     if (state == state_) return;
     state_ = state;
+    drawnChildrenChanged();
     contentChanged();
 }
 

@@ -62,6 +62,7 @@ std::shared_ptr<DisplayObject> DisplayContainer::addChildAt(std::shared_ptr<Disp
         children_.erase(it);
         const auto at = std::min(static_cast<std::size_t>(index), children_.size());
         children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), child);
+        drawnChildrenChanged();
         invalidate();
         return child;
     }

@@ -31,6 +31,10 @@ void DisplayObject::invalidate() {
     if (stage_) stage_->invalidate();
 }
 
+void DisplayObject::drawnChildrenChanged() {
+    if (stage_) stage_->forgetClips();
+}
+
 void DisplayObject::contentChanged() {
     ++contentVersion_;
     invalidate();
@@ -171,6 +175,8 @@ void DisplayObject::detachFromParent() { parent_ = nullptr; }
 
 void DisplayObject::setStageRecursive(Stage* stage, std::vector<std::shared_ptr<DisplayObject>>* changed) {
     if (stage_ != stage) {
+        if (stage_) stage_->forgetClips();
+        if (stage) stage->forgetClips();
         stage_ = stage;
         if (changed) changed->push_back(sharedDisplayObject());
     }

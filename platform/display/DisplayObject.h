@@ -127,6 +127,9 @@ protected:
     void invalidate();
     // A content change: bumps contentVersion and invalidates.
     void contentChanged();
+    // The drawn children changed other than by coming onto or leaving a stage (a reorder, a
+    // button's shown state): tells the stage, whose frame tick keeps a list of the clips.
+    void drawnChildrenChanged();
     // Can the object be the target of pointer events (shapes and bitmaps cannot)?
     virtual bool interactive() const { return true; }
     // Every object this one holds in the tree (a button's four states, a container's

@@ -15,6 +15,7 @@ namespace tirna {
 Stage::Stage(int width, int height) : width_(width), height_(height) {
     stage_ = this;
     dirtyRects_.reserve(16);
+    clips_.reserve(64);
     frameList_.reserve(64);
 }
 
@@ -140,7 +141,7 @@ void Stage::collectClips(DisplayObject& object) {
     for (std::size_t i = 0, n = object.drawnChildCount(); i < n; ++i) {
         const std::shared_ptr<DisplayObject>& child = object.drawnChildAt(i);
         if (!child) continue;
-        if (MovieClip* clip = child->asMovieClip()) frameList_.push_back(std::shared_ptr<MovieClip>(child, clip));
+        if (MovieClip* clip = child->asMovieClip()) clips_.push_back(clip);
         collectClips(*child);
     }
 }
@@ -155,10 +156,18 @@ void Stage::advanceFrame() {
         }
     } done{*this};
     advancing_ = true;
+    if (!clipsKnown_) {
+        clips_.clear();
+        collectClips(*this);
+        clipsKnown_ = true;
+    }
+    // Held for the tick: a frame script may take clips further down the list off the stage.
     frameList_.clear();
-    collectClips(*this);
+    for (MovieClip* clip : clips_) {
+        frameList_.push_back(std::static_pointer_cast<MovieClip>(clip->sharedDisplayObject()));
+    }
     for (const auto& clip : frameList_) {
-        if (clip->stage_ != this) continue;
+        if (!clip || clip->stage_ != this) continue;
         guard([&] { clip->advanceFrame(); });
     }
 }

@@ -80,6 +80,10 @@ public:
     // the next one; clips that left the stage during it are skipped. No allocation once the
     // traversal list has grown to the tree's size.
     void advanceFrame();
+    // Something under the stage gained, lost or reordered drawn children (a button its shown
+    // state): the next frame tick looks for the clips anew. Until then it reuses the clips it
+    // found last, without walking the whole tree.
+    void forgetClips() { clipsKnown_ = false; }
 
     bool needsRender() const { return needsRender_; }
     void clearNeedsRender() { needsRender_ = false; }
@@ -111,6 +115,10 @@ private:
     std::shared_ptr<DisplayObject> root_;
     bool needsRender_ = true;
     std::vector<Rect> dirtyRects_;
+    // The clips on the stage in tick order, as of the last walk; only read while clipsKnown_,
+    // when every one of them is still in the tree (and so alive).
+    std::vector<MovieClip*> clips_;
+    bool clipsKnown_ = false;
     std::vector<std::shared_ptr<MovieClip>> frameList_;
     bool advancing_ = false;
     bool pressed_ = false;

@@ -1,5 +1,7 @@
 #include "platform/display/Timeline.h"
 
+#include <algorithm>
+
 #include "platform/runtime/Failure.h"
 
 namespace tirna {
@@ -8,10 +10,12 @@ Timeline::Keyframe Timeline::Layer::stateAt(int frame) const {
     if (keyframes.empty()) return Keyframe{frame};
     if (frame <= keyframes.front().frame) return keyframes.front();
     if (frame >= keyframes.back().frame) return keyframes.back();
-    std::size_t i = 0;
-    while (keyframes[i + 1].frame <= frame) ++i;
-    const Keyframe& k0 = keyframes[i];
-    const Keyframe& k1 = keyframes[i + 1];
+    // Every playing clip asks this of every layer each frame tick; a long tween read from the
+    // start each time would pull all of its keyframes through the cache.
+    auto next = std::upper_bound(keyframes.begin(), keyframes.end(), frame,
+                                 [](int f, const Keyframe& k) { return f < k.frame; });
+    const Keyframe& k0 = *(next - 1);
+    const Keyframe& k1 = *next;
     if (frame == k0.frame) return k0;
     const double t = static_cast<double>(frame - k0.frame) / static_cast<double>(k1.frame - k0.frame);
     auto mix = [t](double a, double b) { return a + (b - a) * t; };

@@ -238,6 +238,45 @@ TEST(StageFrames, OnlyTheShownStateOfAButtonPlays) {
     EXPECT_EQ(t.log, (std::vector<std::string>{"U1", "O1"}));
 }
 
+// The stage keeps the clips it found between ticks; every kind of change to the tree in between
+// must show in the next tick (and a clip taken off and destroyed must not be touched).
+TEST(StageFrames, EachTickSeesTheTreeAsItIsNow) {
+    TickFixture t;
+    auto a = t.logging("A", 10);
+    auto b = t.logging("B", 10);
+    auto holder = Sprite::make();
+    t.stage->addChild(a);
+    t.stage->addChild(holder);
+    holder->addChild(b);
+    auto tick = [&] {
+        t.log.clear();
+        t.stage->advanceFrame();
+        std::string order;
+        for (const auto& entry : t.log) order += entry.substr(0, 1);
+        return order;
+    };
+    EXPECT_EQ(tick(), "AB");
+    t.stage->addChildAt(holder, 0);  // reorder
+    EXPECT_EQ(tick(), "BA");
+    auto deep = t.logging("C", 10);
+    b->addChild(deep);  // below a clip already known
+    EXPECT_EQ(tick(), "BCA");
+    {
+        auto gone = holder;
+        t.stage->removeChild(gone);
+        holder.reset();
+        b.reset();
+        deep.reset();
+    }  // the subtree is destroyed
+    EXPECT_EQ(tick(), "A");
+    auto up = t.logging("U", 10);
+    auto button = Button::make(up, t.logging("O", 10), nullptr, nullptr);
+    a->addChild(button);
+    EXPECT_EQ(tick(), "AU");
+    button->setUpState(t.logging("N", 10));  // the shown state replaced
+    EXPECT_EQ(tick(), "AN");
+}
+
 TEST(StageFrames, AFailingScriptGoesToTheUncaughtErrorHandling) {
     TickFixture t;
     auto root = MovieClip::make();
