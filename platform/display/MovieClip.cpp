@@ -34,6 +34,7 @@ void MovieClip::setTimeline(TimelinePtr timeline) {
         if (old->parent() == this) removeChild(old);
     }
     layerChildren_.clear();
+    keyRanges_.clear();
     timeline_ = std::move(timeline);
     totalFrames_ = timeline_->totalFrames;
     currentFrame_ = 1;
@@ -54,6 +55,8 @@ void MovieClip::setTimeline(TimelinePtr timeline) {
             child->setAlpha(k.alpha);
         }
         layerChildren_.push_back(child);
+        keyRanges_.push_back(layer.keyframes.size() < 2 ? KeyRange{}
+                                                        : KeyRange{layer.keyframes.front().frame, layer.keyframes.back().frame});
         addChild(std::move(child));
     }
     playing_ = totalFrames_ > 1;
@@ -115,7 +118,9 @@ void MovieClip::applyLayers(int from, int to) {
         const bool was = layer.inSpan(from);
         const bool is = layer.inSpan(to);
         if (was != is) child.setVisible(is);
-        if (layer.keyframes.size() < 2) continue;
+        const KeyRange range = keyRanges_[i];
+        if (range.first == range.last) continue;  // fewer than two keyframes
+        if ((from <= range.first && to <= range.first) || (from >= range.last && to >= range.last)) continue;
         const Timeline::Keyframe a = layer.stateAt(from);
         const Timeline::Keyframe b = layer.stateAt(to);
         if (a.x != b.x) child.setX(b.x);

@@ -71,6 +71,13 @@ private:
 
     TimelinePtr timeline_;
     std::vector<std::shared_ptr<DisplayObject>> layerChildren_;
+    // Per layer with at least two keyframes, the frames of its first and last keyframe: outside
+    // them the tween holds still, and a tick that stays there need not read the keyframes.
+    struct KeyRange {
+        int first = 0;
+        int last = 0;
+    };
+    std::vector<KeyRange> keyRanges_;
     std::vector<CallablePtr> scripts_;
     int totalFrames_ = 1;
     int currentFrame_ = 1;

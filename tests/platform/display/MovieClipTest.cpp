@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -160,6 +161,31 @@ TEST(MovieClip, CodeChangesSurviveWhereTheTimelineHoldsStill) {
     clip->gotoAndStop(4);  // entering the span shows the layer again
     EXPECT_TRUE(late->visible());
     EXPECT_DOUBLE_EQ(late->x(), -3);
+}
+
+TEST(MovieClip, ATweenHoldsStillBeforeItsFirstAndAfterItsLastKeyframe) {
+    auto tl = std::make_shared<Timeline>(10);
+    tl->addLayer("b", [] { return Shape::make(); }, 1, 10, {Timeline::key(3, 30, 0), Timeline::key(6, 60, 0)});
+    auto clip = MovieClip::make(tl);
+    auto b = clip->getChildByName("b");
+    struct Step {
+        int frame;
+        double setBefore;  // NaN: leave x alone
+        double x;
+    };
+    const double keep = std::nan("");
+    const std::vector<Step> steps = {
+        {2, -1, -1},    // frames 1 to 2 both hold the first keyframe: code's x stays
+        {8, keep, 60},  // jumping across the whole tween lands on the last keyframe
+        {10, -2, -2},   // 8 to 10 both hold the last keyframe
+        {3, keep, 30},  // back across the tween to the first keyframe
+        {4, keep, 40},
+    };
+    for (const Step& step : steps) {
+        if (!std::isnan(step.setBefore)) b->setX(step.setBefore);
+        clip->gotoAndStop(step.frame);
+        EXPECT_DOUBLE_EQ(b->x(), step.x) << "frame " << step.frame;
+    }
 }
 
 TEST(MovieClip, BadTimelinesFailNamingTheLayer) {
