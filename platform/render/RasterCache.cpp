@@ -3,7 +3,7 @@
 #include <cairo.h>
 
 #include <cstddef>
-
+#include <utility>
 
 #include "platform/render/CacheBudget.h"
 
@@ -100,6 +100,22 @@ PixelView RasterCache::view() const {
     if (!surface_) return PixelView{};
     return PixelView{pixels_, static_cast<int>(box_.width), static_cast<int>(box_.height), stride_,
                      tiles_.empty() ? nullptr : tiles_.data()};
+}
+
+void RasterCache::swap(RasterCache& other) noexcept {
+    std::swap(surface_, other.surface_);
+    std::swap(pixels_, other.pixels_);
+    std::swap(stride_, other.stride_);
+    std::swap(pattern_, other.pattern_);
+    budget_.swap(other.budget_);
+    std::swap(capacityWidth_, other.capacityWidth_);
+    std::swap(capacityHeight_, other.capacityHeight_);
+    std::swap(box_, other.box_);
+    std::swap(matrix_, other.matrix_);
+    std::swap(version_, other.version_);
+    std::swap(valid_, other.valid_);
+    std::swap(opaque_, other.opaque_);
+    tiles_.swap(other.tiles_);
 }
 
 void RasterCache::release() {

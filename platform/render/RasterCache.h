@@ -62,6 +62,10 @@ public:
     // Drops the raster and gives its pixels back to the budget.
     void release();
     void invalidate() { valid_ = false; }
+    // Trades rasters (surfaces, budget shares and all) with another cache.
+    void swap(RasterCache& other) noexcept;
+    // Pixels the surface holds (its capacity), 0 when there is none.
+    std::int64_t area() const { return std::int64_t{capacityWidth_} * capacityHeight_; }
 
 private:
     cairo_surface_t* surface_ = nullptr;

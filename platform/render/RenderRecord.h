@@ -70,6 +70,10 @@ public:
     // The window the raster was cut to when the content reached past it (it then serves only
     // the transform and window it was made for); empty when it holds all of the content.
     Rect rasterCut;
+    // The whole raster made before `raster`, kept for small content: an animation that goes
+    // through the same scales again (a firework's petals, burst after burst) then finds it
+    // instead of rastering anew.
+    RasterCache spare;
     // Where the raster was painted, when `cached`.
     RasterPlacement placement;
     std::unique_ptr<ShapePainter> shape;

@@ -129,7 +129,10 @@ TextEngine& Renderer::textEngine() {
 
 void Renderer::releaseRasters(DisplayObject& object) {
     auto* record = static_cast<RenderRecord*>(object.renderData.get());
-    if (record && record->list == list_) record->raster.release();
+    if (record && record->list == list_) {
+        record->raster.release();
+        record->spare.release();
+    }
     for (std::size_t i = 0; i < object.drawnChildCount(); ++i) releaseRasters(*object.drawnChildAt(i));
 }
 
@@ -253,7 +256,10 @@ void Renderer::visitContent(DisplayObject& object, RenderRecord& record, const M
     bool relaid = false;
     if (record.kind == RenderRecord::Kind::Text) {
         relaid = record.text->update(static_cast<TextField&>(object), textEngine());
-        if (relaid) record.raster.invalidate();
+        if (relaid) {
+            record.raster.invalidate();
+            record.spare.invalidate();
+        }
     }
     // Coming back from hidden counts as a change: the transform of the last visit is stale.
     if (!record.seen || !sameLinear(world, record.lastWorld)) record.linearChange = frame_;
@@ -324,12 +330,22 @@ void Renderer::place(DisplayObject& object, RenderRecord& record, const Matrix& 
         }
     }
     bool resting = frame_ - record.linearChange >= kRestRenders;
+    if (!placement || (resting && !placement->shifted())) placement = fromSpare(record, world);
     if (!placement || (resting && !placement->shifted())) {
         placement.reset();
         // Content larger than the window (a background) is rastered only where it shows; smaller
         // content whole, so that it can move without being rastered again.
         Rect cut = box;
         if (box.width * box.height > window.width * window.height) cut = box.intersected(window);
+        // The raster being replaced becomes the spare (and the new one reuses the spare's
+        // surface) when it is small, whole and up to date; a spare of older content goes.
+        bool keep = record.rasterCut.empty() && record.raster.holds(record.version) &&
+                    record.raster.area() <= kSpareArea;
+        if (keep) {
+            record.raster.swap(record.spare);
+        } else if (!record.spare.holds(record.version)) {
+            record.spare.release();
+        }
         record.rasterCut = cut == box ? Rect{} : window;
         if (cairo_t* cr = record.raster.begin(cut, world, record.version, list_->budget)) {
             drawContent(cr, object, record, 1.0);
@@ -341,6 +357,19 @@ void Renderer::place(DisplayObject& object, RenderRecord& record, const Matrix& 
     record.cached = true;
     record.placement = *placement;
     record.bounds = placement->bounds();
+}
+
+std::optional<RasterPlacement> Renderer::fromSpare(RenderRecord& record, const Matrix& world) {
+    if (!record.spare.holds(record.version)) return std::nullopt;
+    std::optional<RasterPlacement> again = RasterPlacement::forWorld(record.spare, world);
+    // Only under the same scale and rotation: then it is what a fresh raster would be.
+    if (!again || !again->shifted()) return std::nullopt;
+    bool whole = record.rasterCut.empty();
+    record.raster.swap(record.spare);
+    // A raster cut to the window serves no other transform; it is not kept.
+    if (!whole) record.spare.invalidate();
+    record.rasterCut = Rect{};
+    return again;
 }
 
 void Renderer::drawContent(cairo_t* cr, DisplayObject& object, RenderRecord& record, double alpha) {

@@ -18,7 +18,8 @@
 // moved less than half a pixel is not repainted. Content larger than the window (a background)
 // is rastered where it shows. Each raster is at most the window's area and all of them together
 // at most kCacheWindows windows and at most kCacheBytes, so that a large window does not make
-// the caches grow with it.
+// the caches grow with it. Small content keeps the raster it had before the last one as a
+// spare, used again when the content comes back to that scale and rotation.
 //
 // The pixels are the renderer's own buffer, or memory the caller lends it (setTarget), such as
 // a window's framebuffer: then frames are drawn where they are shown, with no copy between.
@@ -34,6 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,7 @@
 #include "platform/display/Rect.h"
 #include "platform/render/DamageRegion.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/RasterPlacement.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -60,6 +63,8 @@ public:
     // Renders after the last change of scale or rotation before a raster painted through a
     // transform is made afresh.
     static constexpr std::uint64_t kRestRenders = 30;
+    // Rasters of at most this many pixels are kept as a spare when replaced (see RenderRecord).
+    static constexpr std::int64_t kSpareArea = 128 * 128;
 
     explicit Renderer(int width = 0, int height = 0);
     Renderer(const Renderer&) = delete;
@@ -131,6 +136,9 @@ private:
     // Finds or makes the raster that shows the content under `world`; leaves `cached` false when
     // the content is drawn from vectors.
     void place(DisplayObject& object, RenderRecord& record, const Matrix& world, const Rect& box);
+    // The spare raster, made its raster, when it shows the content under `world` as a fresh
+    // raster would; none otherwise.
+    std::optional<RasterPlacement> fromSpare(RenderRecord& record, const Matrix& world);
     // Draws the object's content in the user space of `cr` at the given opacity.
     void drawContent(cairo_t* cr, DisplayObject& object, RenderRecord& record, double alpha);
     void pushLeaf(RenderRecord& record, double paintAlpha);

@@ -131,6 +131,63 @@ TEST(RendererRaster, SmallTurnsPaintTheRasterThroughTheTransformUntilItRestsShar
     EXPECT_EQ(differingFromFresh(s, build), 0);
 }
 
+TEST(RendererRaster, SmallContentBackAtAnEarlierScaleTakesTheRasterItHadThen) {
+    RenderStage s(200, 200);
+    auto shape = ring();
+    shape->setX(50);
+    shape->setY(50);
+    s.stage->addChild(shape);
+    s.render();
+    const Matrix first = recordOf(*shape).raster.matrix();
+    shape->setScaleX(3);
+    shape->setScaleY(3);
+    s.render();
+    ASSERT_NE(recordOf(*shape).raster.matrix(), first);
+
+    // Back to scale 1, moved by whole pixels: the first raster, placed as a fresh one would be.
+    shape->setScaleX(1);
+    shape->setScaleY(1);
+    shape->setX(57);
+    s.render();
+    EXPECT_EQ(recordOf(*shape).raster.matrix(), first);
+    EXPECT_TRUE(recordOf(*shape).placement.shifted());
+    auto atScale1 = [](Stage& stage) {
+        auto copy = ring();
+        copy->setX(57);
+        copy->setY(50);
+        stage.addChild(copy);
+    };
+    EXPECT_EQ(differingFromFresh(s, atScale1), 0);
+
+    // A spare of older content is never shown.
+    shape->setScaleX(3);
+    shape->setScaleY(3);
+    s.render();
+    ShapeData green = ShapeData::ellipse(-15, -15, 30, 30);
+    green.fill = ShapeData::Fill::solid(0x00FF00);
+    shape->setParts({green});
+    s.render();
+    shape->setScaleX(1);
+    shape->setScaleY(1);
+    s.render();
+    EXPECT_EQ(differingFromFresh(s,
+                                 [&](Stage& stage) {
+                                     auto copy = Shape::make(green);
+                                     copy->setX(57);
+                                     copy->setY(50);
+                                     stage.addChild(copy);
+                                 }),
+              0);
+
+    // Large content keeps no spare: its memory would wait for a scale that may never come back.
+    auto large = filledRect(0, 0, 150, 150, 0x0000FF);
+    s.stage->addChild(large);
+    s.render();
+    large->setScaleX(0.3);
+    s.render();
+    EXPECT_EQ(recordOf(*large).spare.area(), 0);
+}
+
 TEST(RendererRaster, ContentLargerThanTheWindowIsRasteredWhereItShows) {
     RenderStage s(80, 60);
     auto build = [](Stage& stage, double x) {
