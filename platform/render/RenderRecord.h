@@ -39,6 +39,8 @@ public:
     // The pattern over a bitmap's surface, made again when the surface changes.
     cairo_pattern_t* bitmapPattern(cairo_surface_t* surface);
 
+    // The fields come in the order a render reads them, so that what it reads of every object
+    // every frame (down to `placement`) shares few memory lines.
     const Kind kind;
     const std::shared_ptr<DrawList> list;
 
@@ -65,19 +67,19 @@ public:
     // scale and rotation have rested a while).
     Matrix lastWorld;
     std::uint64_t linearChange = 0;
+    // Where the raster was painted, when `cached`.
+    RasterPlacement placement;
 
     RasterCache raster;
     // The window the raster was cut to when the content reached past it (it then serves only
     // the transform and window it was made for); empty when it holds all of the content.
     Rect rasterCut;
+    std::unique_ptr<ShapePainter> shape;
+    std::unique_ptr<TextBlock> text;
     // The whole raster made before `raster`, kept for small content: an animation that goes
     // through the same scales again (a firework's petals, burst after burst) then finds it
     // instead of rastering anew.
     RasterCache spare;
-    // Where the raster was painted, when `cached`.
-    RasterPlacement placement;
-    std::unique_ptr<ShapePainter> shape;
-    std::unique_ptr<TextBlock> text;
 
 private:
     DisplayObject* object_;
