@@ -366,8 +366,8 @@ std::optional<RasterPlacement> Renderer::fromSpare(RenderRecord& record, const M
     if (!again || !again->shifted()) return std::nullopt;
     bool whole = record.rasterCut.empty();
     record.raster.swap(record.spare);
-    // A raster cut to the window serves no other transform; it is not kept.
-    if (!whole) record.spare.invalidate();
+    // A raster cut to the window serves no other transform: its memory goes.
+    if (!whole) record.spare.release();
     record.rasterCut = Rect{};
     return again;
 }
