@@ -19,7 +19,11 @@ Stage::Stage(int width, int height) : width_(width), height_(height) {
     frameList_.reserve(64);
 }
 
-Stage::~Stage() = default;
+Stage::~Stage() {
+    // The children leave while the stage is still whole: leaving tells the stage (forgetClips),
+    // which the container's destructor, running after this one, must not.
+    for (const auto& child : children()) child->setStageRecursive(nullptr, nullptr);
+}
 
 void Stage::setSize(int width, int height) {
     if (width == width_ && height == height_) return;
