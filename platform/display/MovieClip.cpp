@@ -118,11 +118,11 @@ void MovieClip::applyLayers(int from, int to) {
         const bool was = layer.inSpan(from);
         const bool is = layer.inSpan(to);
         if (was != is) child.setVisible(is);
-        const KeyRange range = keyRanges_[i];
+        KeyRange& range = keyRanges_[i];
         if (range.first == range.last) continue;  // fewer than two keyframes
         if ((from <= range.first && to <= range.first) || (from >= range.last && to >= range.last)) continue;
-        const Timeline::Keyframe a = layer.stateAt(from);
-        const Timeline::Keyframe b = layer.stateAt(to);
+        const Timeline::Keyframe a = layer.stateAt(from, range.segment);
+        const Timeline::Keyframe b = layer.stateAt(to, range.segment);
         if (a.x != b.x) child.setX(b.x);
         if (a.y != b.y) child.setY(b.y);
         if (a.scaleX != b.scaleX) child.setScaleX(b.scaleX);

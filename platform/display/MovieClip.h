@@ -72,10 +72,12 @@ private:
     TimelinePtr timeline_;
     std::vector<std::shared_ptr<DisplayObject>> layerChildren_;
     // Per layer with at least two keyframes, the frames of its first and last keyframe: outside
-    // them the tween holds still, and a tick that stays there need not read the keyframes.
+    // them the tween holds still, and a tick that stays there need not read the keyframes. And
+    // where between them the last tick found its frames (Timeline::Layer::stateAt).
     struct KeyRange {
         int first = 0;
         int last = 0;
+        std::size_t segment = 0;
     };
     std::vector<KeyRange> keyRanges_;
     std::vector<CallablePtr> scripts_;

@@ -7,15 +7,29 @@
 namespace tirna {
 
 Timeline::Keyframe Timeline::Layer::stateAt(int frame) const {
+    std::size_t segment = 0;
+    return stateAt(frame, segment);
+}
+
+Timeline::Keyframe Timeline::Layer::stateAt(int frame, std::size_t& segment) const {
     if (keyframes.empty()) return Keyframe{frame};
     if (frame <= keyframes.front().frame) return keyframes.front();
     if (frame >= keyframes.back().frame) return keyframes.back();
-    // Every playing clip asks this of every layer each frame tick; a long tween read from the
-    // start each time would pull all of its keyframes through the cache.
-    auto next = std::upper_bound(keyframes.begin(), keyframes.end(), frame,
-                                 [](int f, const Keyframe& k) { return f < k.frame; });
-    const Keyframe& k0 = *(next - 1);
-    const Keyframe& k1 = *next;
+    // Here keyframes.size() >= 2 and a segment [i, i + 1] holds the frame.
+    auto holds = [&](std::size_t i) {
+        return i + 1 < keyframes.size() && keyframes[i].frame <= frame && frame < keyframes[i + 1].frame;
+    };
+    if (!holds(segment)) {
+        if (holds(segment + 1)) {
+            ++segment;
+        } else {
+            auto next = std::upper_bound(keyframes.begin(), keyframes.end(), frame,
+                                         [](int f, const Keyframe& k) { return f < k.frame; });
+            segment = static_cast<std::size_t>(next - keyframes.begin()) - 1;
+        }
+    }
+    const Keyframe& k0 = keyframes[segment];
+    const Keyframe& k1 = keyframes[segment + 1];
     if (frame == k0.frame) return k0;
     const double t = static_cast<double>(frame - k0.frame) / static_cast<double>(k1.frame - k0.frame);
     auto mix = [t](double a, double b) { return a + (b - a) * t; };

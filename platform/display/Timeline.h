@@ -13,6 +13,7 @@
 //                  {Timeline::key(1, 0, 0), Timeline::key(30, 290, 0)});
 //     auto clip = MovieClip::make(tl);
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,10 @@ public:
         bool inSpan(int frame) const { return frame >= firstFrame && frame <= lastFrame; }
         // The tweened properties at a frame (frame number, from 1); needs a keyframe.
         Keyframe stateAt(int frame) const;
+        // The same, starting the search at `segment` (an index into keyframes, which it sets to
+        // where the frame was found): a clip that plays asks for the frame after the last one,
+        // found again in the same segment or the next without a search.
+        Keyframe stateAt(int frame, std::size_t& segment) const;
     };
 
     explicit Timeline(int frames = 1) : totalFrames(frames) {}

@@ -163,6 +163,23 @@ TEST(MovieClip, CodeChangesSurviveWhereTheTimelineHoldsStill) {
     EXPECT_DOUBLE_EQ(late->x(), -3);
 }
 
+// A search that starts where the last one ended finds what a fresh search finds, wherever the
+// frames go (on, back, far ahead, to the ends) and whatever the hint holds.
+TEST(Timeline, AStateFoundFromAHintIsTheStateFoundAfresh) {
+    Timeline::Layer layer{"l", nullptr, 1, 40,
+                          {Timeline::key(2, 0, 0), Timeline::key(5, 30, 0), Timeline::key(6, 40, 0),
+                           Timeline::key(20, 180, 0, 2), Timeline::key(30, 0, 10, 1, 1, 90, 0)}};
+    std::size_t segment = 0;
+    for (int frame : {1, 2, 3, 4, 5, 6, 7, 19, 20, 21, 29, 30, 31, 3, 25, 1, 40, 5, 6}) {
+        EXPECT_EQ(layer.stateAt(frame, segment), layer.stateAt(frame)) << frame;
+    }
+    for (std::size_t stale : {std::size_t{3}, std::size_t{4}, std::size_t{999}}) {
+        segment = stale;
+        EXPECT_EQ(layer.stateAt(4, segment), layer.stateAt(4)) << stale;
+        EXPECT_EQ(segment, 0u);  // keys 2 and 5 hold frame 4
+    }
+}
+
 TEST(MovieClip, ATweenHoldsStillBeforeItsFirstAndAfterItsLastKeyframe) {
     auto tl = std::make_shared<Timeline>(10);
     tl->addLayer("b", [] { return Shape::make(); }, 1, 10, {Timeline::key(3, 30, 0), Timeline::key(6, 60, 0)});
