@@ -25,7 +25,7 @@ cairo_t* RasterCache::begin(const Rect& deviceBox, const Matrix& m, std::uint64_
     // A surface much larger than needed would hold budget for nothing; one that is too small
     // cannot be used. Either way a new one is made.
     std::int64_t need = std::int64_t{w} * h;
-    std::int64_t have = std::int64_t{capacityWidth_} * capacityHeight_;
+    std::int64_t have = area();
     if (!surface_ || w > capacityWidth_ || h > capacityHeight_ || have > 2 * need) {
         release();
         if (!budget->admits(need)) return nullptr;
@@ -121,7 +121,7 @@ void RasterCache::swap(RasterCache& other) noexcept {
 void RasterCache::release() {
     if (pattern_) cairo_pattern_destroy(pattern_);
     if (surface_) cairo_surface_destroy(surface_);
-    if (budget_) budget_->give(std::int64_t{capacityWidth_} * capacityHeight_);
+    if (budget_) budget_->give(area());
     pattern_ = nullptr;
     surface_ = nullptr;
     pixels_ = nullptr;

@@ -36,6 +36,16 @@ public:
     // The object whose renderData this is.
     DisplayObject* object() const { return object_; }
 
+    // Both rasters, which always go together: given back, or no longer showing the content.
+    void releaseRasters() {
+        raster.release();
+        spare.release();
+    }
+    void invalidateRasters() {
+        raster.invalidate();
+        spare.invalidate();
+    }
+
     // The pattern over a bitmap's surface, made again when the surface changes.
     cairo_pattern_t* bitmapPattern(cairo_surface_t* surface);
 

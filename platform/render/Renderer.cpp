@@ -129,10 +129,7 @@ TextEngine& Renderer::textEngine() {
 
 void Renderer::releaseRasters(DisplayObject& object) {
     auto* record = static_cast<RenderRecord*>(object.renderData.get());
-    if (record && record->list == list_) {
-        record->raster.release();
-        record->spare.release();
-    }
+    if (record && record->list == list_) record->releaseRasters();
     for (std::size_t i = 0; i < object.drawnChildCount(); ++i) releaseRasters(*object.drawnChildAt(i));
 }
 
@@ -256,10 +253,7 @@ void Renderer::visitContent(DisplayObject& object, RenderRecord& record, const M
     bool relaid = false;
     if (record.kind == RenderRecord::Kind::Text) {
         relaid = record.text->update(static_cast<TextField&>(object), textEngine());
-        if (relaid) {
-            record.raster.invalidate();
-            record.spare.invalidate();
-        }
+        if (relaid) record.invalidateRasters();
     }
     // Coming back from hidden counts as a change: the transform of the last visit is stale.
     if (!record.seen || !sameLinear(world, record.lastWorld)) record.linearChange = frame_;
