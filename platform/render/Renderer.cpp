@@ -323,9 +323,11 @@ void Renderer::place(DisplayObject& object, RenderRecord& record, const Matrix& 
             placement = RasterPlacement::exact(record.raster);
         }
     }
+    // No placement, or a transformed one that has rested long enough to be rastered sharp.
     bool resting = frame_ - record.linearChange >= kRestRenders;
-    if (!placement || (resting && !placement->shifted())) placement = fromSpare(record, world);
-    if (!placement || (resting && !placement->shifted())) {
+    auto wantsRaster = [&] { return !placement || (resting && !placement->shifted()); };
+    if (wantsRaster()) placement = fromSpare(record, world);
+    if (wantsRaster()) {
         placement.reset();
         // Content larger than the window (a background) is rastered only where it shows; smaller
         // content whole, so that it can move without being rastered again.
