@@ -82,29 +82,41 @@ TEST_F(BubbleTest, TheBubbleRisesHoldsAtSixtyPlaysOutAndHidesOnTheTimersTicks) {
     EXPECT_EQ(state(), (State{false, 60, false, true}));
 }
 
-TEST_F(BubbleTest, ABubbleUsesTheLastLayoutsSizeAndABubbleLargerThanTheWindowGoesToZero) {
+TEST_F(BubbleTest, TheGateDecidesWhetherABubbleShowsAndTheLastLayoutsSizeWhere) {
     struct Case {
         int width;
         int height;
-        std::vector<std::int32_t> draws;
-        std::string rangeLine;
+        std::vector<std::int32_t> draws;  // the gate, the saying, x, y
+        std::string rangeLine;            // empty: the gate skips the tick
         double x;
         double y;
     };
     const Case cases[] = {
+        {500, 707, {8, 0, 5, 5}, ":::300,607", 5, 5},
+        {500, 707, {9}, "", 5, 5},  // left where the row above put it
         {900, 400, {0, 0, 650, 250}, ":::700,300", 650, 250},
         {201, 100, {0, 0, 5, 5}, ":::1,0", 0, 0},
         {150, 90, {0, 0, 5, 5}, ":::-50,-10", 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.rangeLine);
+        SCOPED_TRACE("gate " + std::to_string(c.draws.front()) + " " + c.rangeLine);
         resizeWindow(c.width, c.height);
         scene->SerifBox->setVisible(false);
+        scene->StageTimer->start();
+        takeLog();
         Random::script(c.draws);
         scene->onTimer(nullptr);
+        const bool shows = !c.rangeLine.empty();
+        EXPECT_EQ(scene->SerifBox->visible(), shows);
+        EXPECT_EQ(scene->StageTimer->running(), !shows);
         const auto lines = takeLog();
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "Main:437: " + c.rangeLine);
+        if (shows) {
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), "Main:437: " + c.rangeLine);
+        } else {
+            EXPECT_EQ(Random::scriptedLeft(), 0u);
+            EXPECT_TRUE(lines.empty());
+        }
         EXPECT_EQ(scene->SerifBox->x(), c.x);
         EXPECT_EQ(scene->SerifBox->y(), c.y);
     }
