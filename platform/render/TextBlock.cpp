@@ -26,6 +26,20 @@ int pangoUnits(double pixels) {
     return static_cast<int>(std::lround(inRange(pixels, -kMaxPixels, kMaxPixels) * PANGO_SCALE));
 }
 
+// The bytes of the character at `at`: its lead byte and the continuation bytes after it.
+std::size_t characterSize(std::string_view text, std::size_t at) {
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return end - at;
+}
+
+// A character that joins the one before it into one cluster: a combining mark or a joiner.
+bool isMark(std::string_view text, std::size_t at, std::size_t size) {
+    if (size == 1) return false;
+    const gunichar c = g_utf8_get_char_validated(text.data() + at, static_cast<gssize>(size));
+    return c == 0x200C || c == 0x200D || (c < 0x110000 && g_unichar_ismark(c));
+}
+
 }  // namespace
 
 TextBlock::~TextBlock() {
@@ -74,7 +88,11 @@ bool TextBlock::update(const TextField& field, TextEngine& engine) {
         pango_layout_set_width(layout_, -1);
         pango_layout_set_justify(layout_, FALSE);
     }
-    pango_layout_set_text(layout_, text.str().c_str(), static_cast<int>(text.str().size()));
+    const std::string_view whole = text.str();
+    std::size_t budget = kFirstLaidOutBytes;
+    while (layOutPart(whole, budget) && budget < kMaxLaidOutBytes && !runsPastTheBox()) {
+        budget = std::min(budget * 4, kMaxLaidOutBytes);
+    }
 
     // Without a width, pango aligns the lines within the widest one; the block as a whole is
     // placed in the box here.
@@ -87,6 +105,49 @@ bool TextBlock::update(const TextField& field, TextEngine& engine) {
     }
     color_ = format.color.value_or(0);
     return true;
+}
+
+bool TextBlock::layOutPart(std::string_view text, std::size_t budget) {
+    part_.clear();
+    std::size_t at = 0;
+    std::size_t lineBytes = 0;
+    std::size_t marks = 0;
+    while (at < text.size() && part_.size() < budget) {
+        const char c = text[at];
+        if (c == '\n' || c == '\r') {
+            part_.push_back(c);
+            ++at;
+            lineBytes = marks = 0;
+            continue;
+        }
+        const std::size_t size = characterSize(text, at);
+        if (!wordWrap_ && lineBytes + size > kMaxLineBytes) {
+            at = std::min(text.find_first_of("\r\n", at), text.size());
+            continue;
+        }
+        const bool mark = isMark(text, at, size);
+        marks = mark ? marks + 1 : 0;
+        if (marks <= kMaxMarksInARow) {
+            part_.append(text.substr(at, size));
+            lineBytes += size;
+        }
+        at += size;
+    }
+    pango_layout_set_text(layout_, part_.data(), static_cast<int>(part_.size()));
+    return at < text.size();
+}
+
+bool TextBlock::runsPastTheBox() const {
+    int shown = 0;
+    PangoLayoutIter* line = pango_layout_get_iter(layout_);
+    do {
+        int top = 0;
+        pango_layout_iter_get_line_yrange(line, &top, nullptr);
+        if (static_cast<double>(top) / PANGO_SCALE + kGutter >= boxHeight_) break;
+        ++shown;
+    } while (pango_layout_iter_next_line(line));
+    pango_layout_iter_free(line);
+    return pango_layout_get_line_count(layout_) >= shown + 2;
 }
 
 void TextBlock::paint(cairo_t* cr, double alpha) const {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "platform/runtime/Failure.h"
 #include "platform/timer/Timer.h"
 #include "tests/scene/SceneTestSupport.h"
+#include "tests/support/ScratchDir.h"
 
 namespace tirna::test {
 namespace {
@@ -181,6 +186,57 @@ TEST_F(DialogueTest, AnAllCountWrittenOutsideTheLinesReadsAsNoLineAndNeverOverfl
     click(kSceneX, kSceneY);
     EXPECT_FALSE(open());
     EXPECT_EQ(scene->all_count, 1);
+}
+
+// A text table whose one "voice" entry is a single line of 10 MB, within the loaders' limits.
+class LongEntryTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        namespace fs = std::filesystem;
+        fs::copy(sceneFixtureRoot(), root.path(), fs::copy_options::recursive);
+        while (entry.size() < (std::size_t{10} << 20)) entry += "Tirna sings of the stars over the sleeping town. ";
+        root.write("manifest/mySaying.xml", "<all><serif/><voice><data>" + entry +
+                                                "</data></voice><song/><poem/></all>");
+        startScene(500, 707, root.root());
+        holdFireworkStill();
+        takeLog();
+    }
+
+    ScratchDir root{"long-entry"};
+    std::string entry;
+};
+
+// Reads one "Vm..." figure of /proc/self/status, in kB (0 where there is none).
+long statusKb(const std::string& name) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
+    }
+    return 0;
+}
+
+TEST_F(LongEntryTest, IsShownFromItsStartAndLoggedWhole) {
+    const long rssBefore = statusKb("VmRSS");
+    const auto start = std::chrono::steady_clock::now();
+    Random::script({0});
+    click(kButtonX, kVoiceY);
+    const auto shown = std::chrono::steady_clock::now();
+    const long peak = statusKb("VmHWM");
+    EXPECT_EQ(scene->txtBox->text().str().size(), entry.size() - 1 + std::string("\u2026").size());
+    // The log's texts are the system's own: the entry is written whole.
+    const std::vector<std::string> opened = takeLog();
+    EXPECT_NE(std::find(opened.begin(), opened.end(), "Main:437: ///" + entry), opened.end());
+    EXPECT_GT(backend->renderCount(), 0);
+
+    click(kSceneX, kSceneY);
+    EXPECT_EQ(scene->txtBox->text(), Text("test"));
+    EXPECT_TRUE(scene->all_line->items.empty());
+    // Figures for the reader, not a bound: this machine's speed is not the test's business.
+    std::cout << "[ figures  ] click to frame "
+              << std::chrono::duration<double, std::milli>(shown - start).count() << " ms; resident "
+              << rssBefore / 1024 << " MB before, peak " << peak / 1024 << " MB, " << statusKb("VmRSS") / 1024
+              << " MB after the dialogue closed\n";
 }
 
 }  // namespace
