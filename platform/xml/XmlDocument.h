@@ -7,13 +7,27 @@
 // CDATA is taken as written. The reader is lenient where the table's contract allows it: several
 // top-level elements, top-level text and unvalidated names or characters are accepted.
 //
+// Decisions: the whole text after a byte order mark must be valid UTF-8 (no overlong forms, no
+// encoded surrogates, nothing above 10FFFF) and is checked in one pass before it is parsed, so
+// every text of the tree can go to a renderer or a log as it is, and a bad byte is reported
+// wherever it stands, before any fault of the markup. The NUL character is UTF-8 and is kept,
+// written (&#0;) or raw: texts are held with their length.
+//
 // Failures are thrown as XmlParseError. Messages:
 //   "Unexpected end"                   the text ends inside markup, with an element still open,
 //                                      or before any element
 //   "Expected </NAME>"                 an end tag does not match the open element NAME
 //   "Unexpected </NAME>"               an end tag with no element open
-//   "Cannot encode UTF8-char N"        a numeric reference above 10FFFF (N in decimal; a hex
-//                                      code of over 1000 digits is given as 0x and its digits)
+//   "Cannot encode UTF8-char N"        a numeric reference to a surrogate (D800..DFFF) or above
+//                                      10FFFF (N in decimal; a hex code of over 1000 digits is
+//                                      given as 0x and its digits)
+//   "Invalid UTF-8 byte 0xNN"          a byte that begins no character: a continuation byte
+//                                      without its lead, C0, C1 or F5..FF
+//   "Invalid UTF-8 sequence 0xNN 0xNN" a lead byte and the bytes after it up to the first one
+//                                      that cannot follow (an overlong form, a surrogate, a code
+//                                      above 10FFFF, a missing continuation byte)
+//   "Invalid UTF-8 sequence 0xNN at the end of the text"
+//                                      a character the text cuts off after these bytes
 //   "Unexpected character 'C'"         markup that is not XML ('C', or 0xNN for a byte that is
 //                                      not printable ASCII)
 //   "Unexpected DOCTYPE"               a document type declaration inside an element

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlParseError.h"
@@ -11,6 +12,9 @@ namespace tirna {
 namespace {
 
 constexpr std::uint32_t maxCode = 0x10FFFF;
+
+// Surrogates are halves of UTF-16 pairs: UTF-8 holds no character there.
+bool isSurrogate(std::uint32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -47,6 +51,18 @@ void appendUtf8(std::string& out, std::uint32_t code) {
     }
 }
 
+// "0xE0 0x80", for a failure message.
+std::string hexBytes(std::string_view bytes) {
+    std::string out;
+    for (char b : bytes) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, out.empty() ? "0x%02X" : " 0x%02X",
+                      static_cast<unsigned>(static_cast<std::uint8_t>(b)));
+        out += hex;
+    }
+    return out;
+}
+
 // A hex code has more significant digits than this only in a hostile text; turning it into
 // decimal costs time quadratic in its length, so it is reported in hex instead.
 constexpr std::size_t maxHexDigitsInDecimal = 1000;
@@ -81,6 +97,7 @@ XmlReader::XmlReader(std::string_view text) : text_(text), tree_(std::make_uniqu
 }
 
 std::unique_ptr<XmlTree> XmlReader::read() {
+    checkUtf8();
     while (pos_ < text_.size()) {
         if (text_[pos_] == '<') {
             readMarkup();
@@ -90,6 +107,56 @@ std::unique_ptr<XmlTree> XmlReader::read() {
     }
     if (!open_.empty() || !sawElement_) failEnd();
     return std::move(tree_);
+}
+
+void XmlReader::checkUtf8() const {
+    const std::size_t size = text_.size();
+    const auto byte = [this](std::size_t i) { return static_cast<std::uint8_t>(text_[i]); };
+    std::size_t i = start_;
+    while (i < size) {
+        // ASCII eight bytes at a time: a table is mostly markup and Latin text.
+        std::uint64_t word;
+        if (size - i >= sizeof word) {
+            std::memcpy(&word, text_.data() + i, sizeof word);
+            if ((word & 0x8080808080808080u) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
+        const std::uint8_t lead = byte(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        // The range of the second byte excludes the overlong forms, the surrogates and the codes
+        // above 10FFFF; every later byte is any continuation byte.
+        std::size_t length = 0;
+        std::uint8_t low = 0x80;
+        std::uint8_t high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            fail("Invalid UTF-8 byte " + hexBytes(text_.substr(i, 1)), i);
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k >= size) {
+                fail("Invalid UTF-8 sequence " + hexBytes(text_.substr(i, k)) + " at the end of the text", i);
+            }
+            const std::uint8_t next = byte(i + k);
+            if (next < low || next > high) fail("Invalid UTF-8 sequence " + hexBytes(text_.substr(i, k + 1)), i);
+            low = 0x80;
+            high = 0xBF;
+        }
+        i += length;
+    }
 }
 
 void XmlReader::readText() {
@@ -132,7 +199,9 @@ std::size_t XmlReader::readReference(std::size_t at, std::size_t end, std::strin
             }
         }
         if (last > first && last < rest.size() && rest[last] == ';') {
-            if (tooBig) fail("Cannot encode UTF8-char " + decimal(rest.substr(first, last - first), hex), at);
+            if (tooBig || isSurrogate(code)) {
+                fail("Cannot encode UTF8-char " + decimal(rest.substr(first, last - first), hex), at);
+            }
             appendUtf8(out, code);
             return at + 1 + last + 1;
         }
@@ -300,9 +369,7 @@ void XmlReader::failEnd() const { fail("Unexpected end", text_.size()); }
 void XmlReader::failCharacter(std::size_t offset) const {
     auto b = static_cast<unsigned char>(text_[offset]);
     if (b > 0x20 && b < 0x7F) fail(std::string("Unexpected character '") + static_cast<char>(b) + "'", offset);
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "0x%02X", b);
-    fail(std::string("Unexpected character ") + hex, offset);
+    fail("Unexpected character " + hexBytes(text_.substr(offset, 1)), offset);
 }
 
 }  // namespace tirna

@@ -18,6 +18,9 @@ public:
     std::unique_ptr<XmlTree> read();
 
 private:
+    // Fails at the first byte after the byte order mark that does not belong to a UTF-8
+    // character.
+    void checkUtf8() const;
     void readText();
     std::size_t readReference(std::size_t at, std::size_t end, std::string& out);
     void readMarkup();

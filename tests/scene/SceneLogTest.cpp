@@ -1,14 +1,23 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/display/TextField.h"
+#include "platform/runtime/KeyValueObject.h"
+#include "platform/runtime/Random.h"
 #include "platform/runtime/Value.h"
 #include "scene/Main.h"
 #include "scene/SceneLog.h"
+#include "tests/scene/SceneTestSupport.h"
+#include "tests/support/ScratchDir.h"
 
 namespace tirna::test {
 namespace {
@@ -75,6 +84,65 @@ TEST(SceneLog, WithoutASinkEachLineIsOneWriteToStandardOutput) {
     const ssize_t n = read(fds[0], buffer, sizeof buffer);
     close(fds[0]);
     EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), std::string("Main:415: 0///....\0!\n", 21));
+}
+
+// The warnings GLib's libraries report (pango among them, for text it will not take) while a
+// test looks; every other message goes on to GLib's own writer.
+std::vector<std::string>& glibWarnings() {
+    static std::vector<std::string> warnings;
+    return warnings;
+}
+
+GLogWriterOutput collectWarnings(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer) {
+    if ((level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) == 0) {
+        return g_log_writer_default(level, fields, count, nullptr);
+    }
+    std::string message = "(no message)";
+    for (gsize i = 0; i < count; ++i) {
+        if (std::string_view(fields[i].key) == "MESSAGE" && fields[i].length < 0) {
+            message = static_cast<const char*>(fields[i].value);
+        }
+    }
+    glibWarnings().push_back(message);
+    return G_LOG_WRITER_HANDLED;
+}
+
+// GLib takes a writer once per process.
+void collectGlibWarnings() {
+    static const bool installed = (g_log_set_writer_func(collectWarnings, nullptr, nullptr), true);
+    (void)installed;
+    glibWarnings().clear();
+}
+
+class NulEntryTest : public SceneTest {
+protected:
+    ScratchDir scratch{"nul-entry"};
+};
+
+TEST_F(NulEntryTest, AnEntryHoldingNulIsLoggedWholeAndDrawnWithoutComplaint) {
+    using namespace std::string_literals;
+    std::filesystem::copy(sceneFixtureRoot(), scratch.path(), std::filesystem::copy_options::recursive);
+    scratch.write("manifest/mySaying.xml",
+                  "<all><serif><data>s</data></serif><voice><data>a&#0;b</data></voice><song/><poem/></all>");
+    collectGlibWarnings();
+    startScene(500, 707, scratch.root());
+    holdFireworkStill();
+    const std::vector<std::string> loaded = takeLog();
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), "Main:194: setProperty : voice_0=a\0b"s), loaded.end());
+    EXPECT_EQ(scene->eveList.as<KeyValueObject>()->get("voice_0"), Value("a\0b"s));
+
+    // The voice button opens the entry in the panel; the frame after the click draws it.
+    const int frames = backend->renderCount();
+    Random::script({0});
+    click(50, 30);
+    EXPECT_EQ(scene->txtBox->text(), Text("a\0b\u2026"s));
+    EXPECT_GT(backend->renderCount(), frames);
+    EXPECT_EQ(glibWarnings(), std::vector<std::string>{});
+
+    // The capture is live: text pango refuses is reported.
+    scene->txtBox->setText(Text("\xFF"));
+    backend->step();
+    EXPECT_EQ(glibWarnings(), std::vector<std::string>{"Invalid UTF-8 string passed to pango_layout_set_text()"});
 }
 
 }  // namespace

@@ -169,6 +169,20 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
          "symbol \"A\", layer 1, text, format: field \"align\" must be \"left\", \"center\", \"right\" or \"justify\", not \"middle\""},
         {withLayers(R"({"text": {"width": 10, "height": 10, "wordWrap": "yes"}})"),
          "symbol \"A\", layer 1, text: field \"wordWrap\" must be true or false"},
+        // a text to be drawn must be UTF-8: the parser itself refuses anything else, escapes of
+        // lone surrogates included
+        {withLayers("{\"text\": {\"width\": 1, \"height\": 1, \"text\": \"ok\xFF\xFE\"}}"),
+         "parse error at line 1, column 105: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; "
+         "last read: '\"ok\\xFF'"},
+        {withLayers("{\"text\": {\"width\": 1, \"height\": 1, \"text\": \"\xED\xA0\x80\"}}"),
+         "parse error at line 1, column 104: syntax error while parsing value - invalid string: ill-formed UTF-8 byte; "
+         "last read: '\"\\xED\\xA0'"},
+        {withLayers(R"({"text": {"width": 1, "height": 1, "text": "\uD800"}})"),
+         "parse error at line 1, column 109: syntax error while parsing value - invalid string: surrogate "
+         "U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last read: '\"\\uD800\"'"},
+        {withLayers(R"({"text": {"width": 1, "height": 1, "text": "\uDFFF"}})"),
+         "parse error at line 1, column 108: syntax error while parsing value - invalid string: surrogate "
+         "U+DC00..U+DFFF must follow U+D800..U+DBFF; last read: '\"\\uDFFF'"},
         // asset sections
         {R"({"version": 1, "texts": {"t": {"path": "text/none.txt"}}})",
          "text \"t\": cannot read \"{root}text/none.txt\": no such file"},

@@ -45,7 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"&#x;&#;&#65&#X41;&#x4G;&lt", "&#x;&#;&#65&#X41;&#x4G;&lt"},
                     // Line ends and white space as they stand.
                     TextCase{"\r\n  x\r\n\ty \r\n", "\r\n  x\r\n\ty \r\n"}, TextCase{" \t\n", " \t\n"},
-                    TextCase{"\xE6\x97\xA5\xE6\x9C\xAC>]]>", "\xE6\x97\xA5\xE6\x9C\xAC>]]>"}));
+                    TextCase{"\xE6\x97\xA5\xE6\x9C\xAC>]]>", "\xE6\x97\xA5\xE6\x9C\xAC>]]>"},
+                    // The first and last characters of each range UTF-8 allows.
+                    TextCase{"\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
+                             "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+                             "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
+                             "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"}));
 
 TEST(XmlDocumentTest, CDataIsTakenAsWritten) {
     XmlDocument doc = XmlDocument::parse("<a><![CDATA[ &amp; &#x110000; <b>\r\n]]></a><e><![CDATA[]]></e>");
@@ -177,6 +182,26 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"<a>&#x100000041;</a>", "Cannot encode UTF8-char 4294967361", 1, 4},
         FailureCase{"<a>&#x0010000000000000000;</a>", "Cannot encode UTF8-char 18446744073709551616", 1, 4},
         FailureCase{"<a>&#x" + std::string(1001, 'F') + ";</a>", "Cannot encode UTF8-char 0x" + std::string(1001, 'F'), 1, 4},
+        // Surrogates are no characters: UTF-8 cannot hold them.
+        FailureCase{"<a>&#xD800;</a>", "Cannot encode UTF8-char 55296", 1, 4},
+        FailureCase{"<a>\n x&#xdfff;</a>", "Cannot encode UTF8-char 57343", 2, 3},
+        FailureCase{"<a>&#55296;</a>", "Cannot encode UTF8-char 55296", 1, 4},
+        // Bytes that are not UTF-8, wherever they stand; the text is checked whole before it is
+        // parsed, so an earlier fault of the markup does not hide them.
+        FailureCase{"<a>\xFF\xFE\xC0\x80</a>", "Invalid UTF-8 byte 0xFF", 1, 4},
+        FailureCase{"<a>\xC0\x80</a>", "Invalid UTF-8 byte 0xC0", 1, 4},
+        FailureCase{"<a>\r\n\xE6\x97\xA5\x80</a>", "Invalid UTF-8 byte 0x80", 2, 2},
+        FailureCase{"<a>\n\xE6\x97\xA5\xE6\x9C\xAC\xED\xA0\x80</a>", "Invalid UTF-8 sequence 0xED 0xA0", 2, 3},
+        FailureCase{"<a>\xE0\x80\x80</a>", "Invalid UTF-8 sequence 0xE0 0x80", 1, 4},
+        FailureCase{"<a>\xF0\x8F\xBF\xBF</a>", "Invalid UTF-8 sequence 0xF0 0x8F", 1, 4},
+        FailureCase{"<a>\xF4\x90\x80\x80</a>", "Invalid UTF-8 sequence 0xF4 0x90", 1, 4},
+        FailureCase{"<a>\xE6\x97</a>", "Invalid UTF-8 sequence 0xE6 0x97 0x3C", 1, 4},
+        FailureCase{"<a/>\xF0\x9F\x98", "Invalid UTF-8 sequence 0xF0 0x9F 0x98 at the end of the text", 1, 5},
+        FailureCase{"<a\xF5/>", "Invalid UTF-8 byte 0xF5", 1, 3},
+        FailureCase{"<a b='\xC1'/>", "Invalid UTF-8 byte 0xC1", 1, 7},
+        FailureCase{"<a><!-- \xBF --></a>", "Invalid UTF-8 byte 0xBF", 1, 9},
+        FailureCase{"<a><![CDATA[\xC3]]></a>", "Invalid UTF-8 sequence 0xC3 0x5D", 1, 13},
+        FailureCase{"\xEF\xBB\xBF<a></b>" + std::string(20, 'x') + "\xFF", "Invalid UTF-8 byte 0xFF", 1, 28},
         FailureCase{"<a>1 < 2</a>", "Unexpected character 0x20", 1, 7},
         FailureCase{"<a b=x/>", "Unexpected character 'x'", 1, 6},
         FailureCase{"<a><!ELEMENT a></a>", "Unexpected character 'E'", 1, 6},
