@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
@@ -23,7 +24,9 @@ TextField::~TextField() = default;
 
 void TextField::setText(Text text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    // Swapped, not assigned: a string assigned a short text keeps the buffer of a long one, and
+    // a field that showed megabytes would hold them until it is destroyed.
+    std::swap(text_, text);
     contentChanged();
 }
 

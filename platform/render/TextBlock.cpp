@@ -114,6 +114,10 @@ bool TextBlock::layOutPart(std::string_view text, std::size_t budget) {
     std::size_t marks = 0;
     while (at < text.size() && part_.size() < budget) {
         const char c = text[at];
+        if (c == '\0') {  // pango would end the text there
+            ++at;
+            continue;
+        }
         if (c == '\n' || c == '\r') {
             part_.push_back(c);
             ++at;

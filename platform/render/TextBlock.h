@@ -18,7 +18,7 @@
 // that part were the whole line. Both limits lie far beyond what the scene's boxes show. Pango's
 // time grows with the square of a cluster's length, so a run of combining marks and joiners
 // keeps its first kMaxMarksInARow, as Unicode's stream-safe text format does; no script needs
-// more on one character.
+// more on one character. A NUL is not drawn: pango would take it for the end of the text.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -216,22 +218,35 @@ long statusKb(const std::string& name) {
     return 0;
 }
 
+// The bytes malloc has handed out and not had back.
+std::size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 TEST_F(LongEntryTest, IsShownFromItsStartAndLoggedWhole) {
     const long rssBefore = statusKb("VmRSS");
+    const std::size_t heapBefore = heapInUse();
     const auto start = std::chrono::steady_clock::now();
     Random::script({0});
     click(kButtonX, kVoiceY);
     const auto shown = std::chrono::steady_clock::now();
     const long peak = statusKb("VmHWM");
     EXPECT_EQ(scene->txtBox->text().str().size(), entry.size() - 1 + std::string("\u2026").size());
-    // The log's texts are the system's own: the entry is written whole.
-    const std::vector<std::string> opened = takeLog();
-    EXPECT_NE(std::find(opened.begin(), opened.end(), "Main:437: ///" + entry), opened.end());
     EXPECT_GT(backend->renderCount(), 0);
+    {
+        // The log's texts are the system's own: the entry is written whole.
+        const std::vector<std::string> opened = takeLog();
+        EXPECT_NE(std::find(opened.begin(), opened.end(), "Main:437: ///" + entry), opened.end());
+    }
 
     click(kSceneX, kSceneY);
+    takeLog();
     EXPECT_EQ(scene->txtBox->text(), Text("test"));
     EXPECT_TRUE(scene->all_line->items.empty());
+    // What the click took is given back once the dialogue closes: a few pages of glyphs and
+    // rasters stay, no copy of the entry (10 MB) does.
+    EXPECT_LT(heapInUse(), heapBefore + (std::size_t{4} << 20));
     // Figures for the reader, not a bound: this machine's speed is not the test's business.
     std::cout << "[ figures  ] click to frame "
               << std::chrono::duration<double, std::milli>(shown - start).count() << " ms; resident "

@@ -100,6 +100,10 @@ TEST(TextBlock, TextThatFitsIsLaidOutWhole) {
         const std::string text = "Two lines,\nboth shown.";
         EXPECT_EQ(draw(engine, wrap, TextAlign::Left, text).laidOutBytes, text.size()) << wrap;
     }
+    // A NUL is skipped, not taken for the end of the text.
+    using namespace std::string_literals;
+    EXPECT_TRUE(draw(engine, false, TextAlign::Left, "ab\0cd"s).pixels ==
+                draw(engine, false, TextAlign::Left, "abcd").pixels);
     // Marks on one character keep their first 30; pango's time grows with the square of a
     // cluster. Text that takes no room stops at the bound.
     const std::string acute = "\xCC\x81";
