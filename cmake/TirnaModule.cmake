@@ -9,7 +9,11 @@ if(TIRNA_WERROR)
   target_compile_options(tirna_options INTERFACE -Werror)
 endif()
 if(TIRNA_SANITIZE)
-  target_compile_options(tirna_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+  # -O1 whatever the build type: unoptimised, every std::string and iterator call in nlohmann's
+  # lexer is a real call checked by the sanitizers, and a 5 MB number takes 30 times as long to
+  # read as in a release build; -O1 keeps the reports and their stacks exact.
+  target_compile_options(tirna_options INTERFACE -O1 -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-optimize-sibling-calls
     -fno-sanitize-recover=undefined
     # GCC 12's flow analysis under the sanitizers reports optional<Value> temporaries as
     # maybe-uninitialized; the plain build keeps the warning.
@@ -29,19 +33,28 @@ function(tirna_module name dir)
   endif()
 endfunction()
 
-# tirna_tests(NAME DIR LABEL [DEPS ...]): one GoogleTest executable of every .cpp in DIR.
+# tirna_tests(NAME DIR LABEL [DEPS ...] [ELSEWHERE PATTERN]): one GoogleTest executable of every
+# .cpp in DIR. Tests matching the GoogleTest filter PATTERN are left out of the discovered tests:
+# they need what the label's run lacks (an X display) and a test of their own runs them.
 function(tirna_tests name dir label)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "ELSEWHERE" "")
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE tirna_options GTest::gtest GTest::gtest_main GTest::gmock ${ARGN})
+  target_link_libraries(${name} PRIVATE tirna_options GTest::gtest GTest::gtest_main GTest::gmock
+    ${arg_UNPARSED_ARGUMENTS})
   target_compile_definitions(${name} PRIVATE
     TIRNA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     TIRNA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TIRNA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS ${label}
+  set(filter "*")
+  if(arg_ELSEWHERE)
+    set(filter "-${arg_ELSEWHERE}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_FILTER "${filter}"
+    PROPERTIES LABELS ${label}
     ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()

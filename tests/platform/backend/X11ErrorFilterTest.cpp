@@ -1,7 +1,9 @@
-// The X error filter against a real X server; skipped where no display can be opened (the
-// window tests run it under Xvfb).
+// The X error filter against a real X server. ctest runs it under Xvfb (backend_under_x); by hand
+// without DISPLAY it is skipped, and a DISPLAY that cannot be reached fails it.
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "platform/backend/X11ErrorFilter.h"
 
@@ -29,7 +31,8 @@ Window goneWindow(Display* display) {
 
 TEST(X11ErrorFilter, AnEventSentToAGoneWindowDoesNotEndTheProcess) {
     Connection main;
-    if (!main.display) GTEST_SKIP() << "no X display";
+    if (!main.display && !std::getenv("DISPLAY")) GTEST_SKIP() << "DISPLAY is not set";
+    ASSERT_TRUE(main.display) << "cannot open the display " << std::getenv("DISPLAY");
     X11ErrorFilter::install();
     Window gone = goneWindow(main.display);
 
