@@ -120,15 +120,21 @@ std::vector<std::string> expectedStartLog(const fs::path& root) {
     return out;
 }
 
+// Whether a run's output holds at least `count` log lines: the scene's start is logged.
+std::function<bool(const std::string&)> startLogged(std::size_t count) {
+    return [count](const std::string& out) { return logLines(out).size() >= count; };
+}
+
 TEST_F(ProcessTest, OrdinaryRunLogsTheScenesConstructionAndKeepsRunning) {
     registerAllClasses();
-    // Valid manifests and no font files: the program gets into its loop and stays there.
-    // Long enough for a sanitizer build on a busy machine to get through its construction.
-    Outcome o = run({program}, dir.path(), std::chrono::milliseconds(4000));
-    EXPECT_TRUE(o.timedOut) << "exit code " << o.exitCode << "\n" << o.err;
+    const std::vector<std::string> expected = expectedStartLog(dir.path());
+    // Valid manifests and no font files: the program gets into its loop and stays there, a
+    // second after its construction is logged whole, however long that took.
+    Outcome o = run({program}, dir.path(), std::chrono::seconds(120), 0, headlessEnvironment(),
+                    Until{startLogged(expected.size()), std::chrono::seconds(1)});
+    EXPECT_TRUE(o.stopped) << "exit code " << o.exitCode << (o.timedOut ? " (timed out)" : "") << "\n" << o.err;
     EXPECT_EQ(o.err.find("Error"), std::string::npos) << o.err;
 
-    const std::vector<std::string> expected = expectedStartLog(dir.path());
     std::vector<std::string> lines = logLines(o.out);
     ASSERT_GE(lines.size(), expected.size()) << o.out;
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(expected.size())), expected);
@@ -137,8 +143,10 @@ TEST_F(ProcessTest, OrdinaryRunLogsTheScenesConstructionAndKeepsRunning) {
 }
 
 TEST_F(ProcessTest, ADriverWithoutAScreenChosenOnPurposeKeepsRunning) {
-    Outcome o = run({program}, dir.path(), std::chrono::milliseconds(1500), 0, headlessEnvironment("offscreen"));
-    EXPECT_TRUE(o.timedOut) << "exit code " << o.exitCode << "\n" << o.err;
+    registerAllClasses();
+    Outcome o = run({program}, dir.path(), std::chrono::seconds(120), 0, headlessEnvironment("offscreen"),
+                    Until{startLogged(expectedStartLog(dir.path()).size()), std::chrono::milliseconds(500)});
+    EXPECT_TRUE(o.stopped) << "exit code " << o.exitCode << (o.timedOut ? " (timed out)" : "") << "\n" << o.err;
     EXPECT_EQ(o.err.find("Error"), std::string::npos) << o.err;
 }
 

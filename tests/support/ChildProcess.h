@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -41,6 +42,7 @@ inline constexpr bool kCanCapAddressSpace = true;
 
 struct Outcome {
     bool timedOut = false;
+    bool stopped = false;  // still running when its output showed what the caller waited for
     int exitCode = -1;  // -1 when the process did not exit normally
     std::string out;
     std::string err;
@@ -72,12 +74,21 @@ inline std::vector<std::string> headlessEnvironment(const char* videoDriver = "d
     return env;
 }
 
+// What a run waits for in a program that keeps running: its standard output so far holds enough.
+// Once it does, the child runs `grace` longer and is then stopped (killed).
+struct Until {
+    std::function<bool(const std::string& out)> outputShows;
+    std::chrono::milliseconds grace{0};
+};
+
 // Runs `argv` in `cwd` with stdout and stderr going to files there; a child still running after
 // `timeout` is killed. A non-zero `addressSpaceMiB` caps the child's address space (through the
 // shell's ulimit, which applies it before the program starts) where kCanCapAddressSpace.
+// With `until`, a child that gets that far is stopped rather than waited for: a test of a program
+// that keeps running waits for what it checks, not for a time a busy machine may not keep.
 inline Outcome run(std::vector<std::string> argv, const std::filesystem::path& cwd,
                    std::chrono::milliseconds timeout = std::chrono::seconds(20), std::size_t addressSpaceMiB = 0,
-                   std::vector<std::string> envStrings = headlessEnvironment()) {
+                   std::vector<std::string> envStrings = headlessEnvironment(), const Until& until = {}) {
     if (addressSpaceMiB && kCanCapAddressSpace) {
         argv.insert(argv.begin(),
                     {"/bin/sh", "-c", "ulimit -v " + std::to_string(addressSpaceMiB * 1024) + " && exec \"$0\" \"$@\""});
@@ -108,18 +119,26 @@ inline Outcome run(std::vector<std::string> argv, const std::filesystem::path& c
     }
 
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool waitingForOutput = static_cast<bool>(until.outputShows);
     for (;;) {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
-        if (std::chrono::steady_clock::now() >= deadline) {
+        const auto now = std::chrono::steady_clock::now();
+        if (waitingForOutput && until.outputShows(readWholeFile(outFile))) {
+            waitingForOutput = false;
+            deadline = now + until.grace;
+            outcome.stopped = true;
+        }
+        if (now >= deadline) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
-            outcome.timedOut = true;
+            outcome.timedOut = !outcome.stopped;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    if (outcome.stopped && WIFEXITED(status)) outcome.stopped = false;  // it ended in its grace time
     if (!outcome.timedOut && WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
     outcome.out = readWholeFile(outFile);
     outcome.err = readWholeFile(errFile);
