@@ -1,17 +1,29 @@
-// Arbitrary bytes as a PNG file. A decode gives null or an image within the pixel cap whose
-// pixels are premultiplied (no colour channel above alpha).
+// Arbitrary bytes as a PNG file. A decode gives an image within the pixel cap whose pixels are
+// premultiplied (no colour channel above alpha), or fails with one short line of printable ASCII.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/render/PngDecoder.h"
+#include "platform/runtime/Failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> bytes(data, data + size);
-    const tirna::BitmapDataPtr image = tirna::PngDecoder::decode(bytes, "fuzz.png");
-    if (!image) return 0;
+    tirna::BitmapDataPtr image;
+    try {
+        image = tirna::PngDecoder::decode(bytes, "fuzz.png");
+    } catch (const tirna::Failure& f) {
+        const std::string text = f.text().written();
+        if (text.empty() || text.size() > 160) std::abort();
+        for (char c : text) {
+            if (c < 0x20 || c > 0x7E) std::abort();
+        }
+        return 0;
+    }
+    if (!image) std::abort();
     const auto pixels = static_cast<std::uint64_t>(image->width()) * static_cast<std::uint64_t>(image->height());
     if (image->width() < 1 || image->height() < 1 || pixels > tirna::PngDecoder::kMaxPixels ||
         image->pixels().size() != pixels) {

@@ -6,7 +6,10 @@
 // count is capped (kMaxPixels) before any row is allocated; ancillary chunks other than tRNS are
 // skipped unread (a suggested palette claiming 2 GiB costs nothing), and libpng's own limits on
 // one chunk's allocation and on cached chunks stand behind that. Gamma and colour profiles are
-// ignored, as the renderer draws in the file's own colour values.
+// ignored, as the renderer draws in the file's own colour values. A refused file is named by
+// its fault in our own words, on one short line of printable ASCII: libpng's messages speak of
+// its internals, so the faults a reader meets are mapped, and any other message is passed on
+// cut and sanitized.
 
 #include <cstdint>
 #include <string>
@@ -24,8 +27,9 @@ public:
     // The most memory libpng may allocate for one chunk (a palette needs 768 bytes).
     static constexpr std::size_t kMaxChunkBytes = std::size_t{1} << 20;
 
-    // Null for bytes that are not a PNG libpng can read, for an image of more than kMaxPixels
-    // and when memory runs out; `path` is not opened (bytes only).
+    // Never null: throws a Failure naming the fault for bytes that are not a PNG libpng can
+    // read, for an image of more than kMaxPixels and when memory runs out ("checksum error in
+    // chunk IHDR"). `path` is not opened (bytes only).
     static BitmapDataPtr decode(const std::vector<std::uint8_t>& bytes, const std::string& path);
     // Makes decode() the asset layer's image decoder (Assets::setImageDecoder).
     static void install();

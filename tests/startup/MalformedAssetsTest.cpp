@@ -95,7 +95,7 @@ const Case kCases[] = {
          fs::copy_file(TIRNA_FIXTURES "/regressions/png/splt-claims-2gib.png", d.path() / "lib" / "splt.png");
          writeFile(d.path() / "lib" / "tirna.json", R"({"version": 1, "bitmaps": {"b": {"path": "lib/splt.png"}}})");
      },
-     "{dir}/lib/tirna.json: bitmap \"b\": cannot decode \"{dir}/lib/splt.png\": not an image the decoder reads"},
+     "{dir}/lib/tirna.json: bitmap \"b\": cannot decode \"{dir}/lib/splt.png\": the file ends early, in chunk sPLT"},
     {"an arc with radii out of range", library(withPath("M0 0 A1e100 1e100 0 0 0 1 0")),
      "shape part 1: bad path data: Invalid path data at position 6: number 1e100 for 'A' lies outside "
      "-1000000..1000000"},

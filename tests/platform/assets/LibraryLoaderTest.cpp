@@ -193,7 +193,7 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
         {R"({"version": 1, "bitmaps": {"sky": {"path": "img/none.png"}}})",
          "bitmap \"sky\": cannot read \"{root}img/none.png\": no such file"},
         {R"({"version": 1, "bitmaps": {"sky": {"path": "img/bad.png"}}})",
-         "bitmap \"sky\": cannot decode \"{root}img/bad.png\": not an image the decoder reads"},
+         "bitmap \"sky\": cannot decode \"{root}img/bad.png\": not a PNG file"},
         {R"({"version": 1, "fonts": {"f": {"className": "x", "path": "y"}}})", "font \"f\": needs exactly one of \"className\", \"path\""},
         {R"({"version": 1, "fonts": {"f": {}}})", "font \"f\": needs exactly one of \"className\", \"path\""},
         {R"({"version": 1, "fonts": {"f": {"className": "no.Such"}}})", "font \"f\": no class \"no.Such\" is registered"},
@@ -202,6 +202,9 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
     for (const Case& c : cases) {
         EXPECT_EQ(loadText(c.manifest), "{root}lib/bad.json: " + c.failure) << c.manifest;
     }
+    const ImageDecoder namesNoFault = [](const std::vector<std::uint8_t>&, const std::string&) { return BitmapDataPtr(); };
+    EXPECT_EQ(loadText(R"({"version": 1, "bitmaps": {"sky": {"path": "img/dot.png"}}})", namesNoFault),
+              "{root}lib/bad.json: bitmap \"sky\": cannot decode \"{root}img/dot.png\": not an image the decoder reads");
 }
 
 TEST_F(LibraryLoaderTest, BadPathDataCarriesTheParsersMessage) {

@@ -3,10 +3,13 @@
 #include <cairo.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "platform/assets/Assets.h"
 #include "platform/render/PngDecoder.h"
+#include "platform/runtime/Failure.h"
 
 namespace tirna {
 namespace {
@@ -65,6 +68,18 @@ void putBigEndian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_
     for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
 }
 
+// Sets the CRC of the chunk at `at` to match its type and data.
+void mendCrc(std::vector<std::uint8_t>& bytes, std::size_t at) {
+    const std::size_t length = std::size_t{bytes[at]} << 24 | std::size_t{bytes[at + 1]} << 16 |
+                               std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = at + 4; i < at + 8 + length; ++i) {  // chunk type and data
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    putBigEndian(bytes, at + 8 + length, ~crc);
+}
+
 // A valid PNG of one pixel whose header then declares `side` x `side` pixels, CRC mended.
 std::vector<std::uint8_t> declaringSquare(std::uint32_t side) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -72,14 +87,24 @@ std::vector<std::uint8_t> declaringSquare(std::uint32_t side) {
     cairo_surface_destroy(surface);
     putBigEndian(bytes, 16, side);  // width
     putBigEndian(bytes, 20, side);  // height
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 12; i < 29; ++i) {  // chunk type and the 13 header bytes
-        crc ^= bytes[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    crc = ~crc;
-    putBigEndian(bytes, 29, crc);
+    mendCrc(bytes, 8);
     return bytes;
+}
+
+// Where the chunk of the given type begins (its length field).
+std::size_t chunkAt(const std::vector<std::uint8_t>& bytes, const char* type) {
+    const auto found = std::search(bytes.begin(), bytes.end(), type, type + 4);
+    EXPECT_NE(found, bytes.end()) << type;
+    return static_cast<std::size_t>(found - bytes.begin()) - 4;
+}
+
+// The failure text of a decode, or "decoded".
+std::string faultOf(const std::vector<std::uint8_t>& bytes) {
+    try {
+        return PngDecoder::decode(bytes, "bad.png") ? "decoded" : "null";
+    } catch (const Failure& f) {
+        return f.text().written();
+    }
 }
 
 // A PNG written by libpng in the given layout; `rows` are the packed sample bytes of each row.
@@ -164,7 +189,7 @@ TEST(PngDecoder, ChunksThatClaimHugeSizesCostNothing) {
     const std::uint8_t claim[] = {0x7F, 0xFF, 0xFF, 0xFF, 's', 'P', 'L', 'T', 'p', 'a', 'l', 0};
     bytes.insert(bytes.end(), std::begin(claim), std::end(claim));
     ASSERT_EQ(bytes.size(), 45u);
-    EXPECT_EQ(PngDecoder::decode(bytes, "splt.png"), nullptr);
+    EXPECT_EQ(faultOf(bytes), "the file ends early, in chunk sPLT");
     // With its data present but the chunk's claim still short of the file, the image decodes:
     // the chunk is skipped, not read.
     std::vector<std::uint8_t> whole = declaringSquare(1);
@@ -173,15 +198,53 @@ TEST(PngDecoder, ChunksThatClaimHugeSizesCostNothing) {
     EXPECT_TRUE(PngDecoder::decode(whole, "splt.png"));
 }
 
-TEST(PngDecoder, BadBytesGiveNull) {
-    const std::vector<std::vector<std::uint8_t>> cases = {
-        {},
-        {'n', 'o', 't', ' ', 'p', 'n', 'g'},
-        {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13},  // cut short after the signature
-        declaringSquare(8193),  // just over 64 Mpixels: refused before decoding
+TEST(PngDecoder, NamesEachFault) {
+    const std::vector<std::uint8_t> valid = declaringSquare(1);
+    ASSERT_EQ(faultOf(valid), "decoded");  // the mended CRC holds
+    const std::size_t idat = chunkAt(valid, "IDAT");
+    const auto changed = [&valid](const std::function<void(std::vector<std::uint8_t>&)>& change) {
+        std::vector<std::uint8_t> bytes = valid;
+        change(bytes);
+        return bytes;
     };
-    ASSERT_TRUE(PngDecoder::decode(declaringSquare(1), "one.png"));  // the mended CRC holds
-    for (const auto& bytes : cases) EXPECT_EQ(PngDecoder::decode(bytes, "bad.png"), nullptr) << bytes.size();
+    const std::uint8_t iend[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"no bytes", {}, "the file is empty"},
+        {"not a PNG", {'n', 'o', 't', ' ', 'p', 'n', 'g'}, "not a PNG file"},
+        {"a PNG renamed", changed([](auto& b) { b[1] = 'J'; }), "not a PNG file"},
+        {"a signature cut short", {0x89, 'P', 'N', 'G'}, "the file ends early, in the signature"},
+        {"a header cut short", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13},
+         "the file ends early, after the signature"},
+        {"image data cut short", changed([idat](auto& b) { b.resize(idat + 10); }),
+         "the file ends early, in chunk IDAT (image row 1 of 1)"},
+        {"no end chunk", changed([idat](auto& b) { b.resize(chunkAt(b, "IEND")); }),
+         "the file ends early, after chunk IDAT"},
+        {"a bad header checksum", changed([](auto& b) { b[29] ^= 1; }), "checksum error in chunk IHDR"},
+        {"a bad image data checksum", changed([](auto& b) { b[chunkAt(b, "IEND") - 1] ^= 1; }),
+         "checksum error in chunk IDAT"},
+        {"a 100000 x 100000 image", declaringSquare(100000),
+         "declares 100000 x 100000 pixels, more than the 67108864 an image may have"},
+        {"just over the pixel cap", declaringSquare(8193),
+         "declares 8193 x 8193 pixels, more than the 67108864 an image may have"},
+        {"a 0 x 0 image", declaringSquare(0), "the image has no pixels: it declares 0 x 0"},
+        {"no image data", changed([&iend](auto& b) {
+             b.resize(33);
+             b.insert(b.end(), std::begin(iend), std::end(iend));
+         }),
+         "the file has no image data (no IDAT chunk)"},
+        {"a bad bit depth", changed([](auto& b) { b[24] = 3, mendCrc(b, 8); }),
+         "libpng refuses the image header: Invalid bit depth in IHDR"},
+        {"damaged compressed data", changed([idat](auto& b) { b[idat + 8] = 0x00, mendCrc(b, idat); }),
+         "libpng cannot read it: IDAT: incorrect header check"},
+        {"fewer rows than declared", changed([](auto& b) { b[23] = 3, mendCrc(b, 8); }),
+         "the image data ends early (image row 2 of 3)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(faultOf(c.bytes), c.fault) << c.name;
 }
 
 TEST(PngDecoder, InstallsItselfAsTheAssetDecoder) {
