@@ -4,8 +4,7 @@
 // the BitmapData's own pixel vector (immutable), nothing is copied.
 
 #include "platform/display/RenderData.h"
-
-typedef struct _cairo_surface cairo_surface_t;
+#include "platform/render/CairoPangoTypes.h"
 
 namespace tirna {
 

@@ -15,8 +15,7 @@
 #include <set>
 #include <string>
 
-typedef struct _PangoFontMap PangoFontMap;
-typedef struct _PangoFontDescription PangoFontDescription;
+#include "platform/render/CairoPangoTypes.h"
 
 namespace tirna {
 

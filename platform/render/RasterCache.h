@@ -14,10 +14,7 @@
 #include "platform/display/Matrix.h"
 #include "platform/display/Rect.h"
 #include "platform/render/Blit.h"
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
-typedef struct _cairo_pattern cairo_pattern_t;
+#include "platform/render/CairoPangoTypes.h"
 
 namespace tirna {
 

@@ -9,13 +9,11 @@
 
 #include "platform/display/Matrix.h"
 #include "platform/display/RenderData.h"
+#include "platform/render/CairoPangoTypes.h"
 #include "platform/render/RasterCache.h"
 #include "platform/render/RasterPlacement.h"
 #include "platform/render/ShapePainter.h"
 #include "platform/render/TextBlock.h"
-
-typedef struct _cairo_pattern cairo_pattern_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace tirna {
 

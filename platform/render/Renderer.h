@@ -41,12 +41,10 @@
 
 #include "platform/display/Matrix.h"
 #include "platform/display/Rect.h"
+#include "platform/render/CairoPangoTypes.h"
 #include "platform/render/DamageRegion.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RasterPlacement.h"
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace tirna {
 

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "platform/display/ShapeData.h"
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_pattern cairo_pattern_t;
+#include "platform/render/CairoPangoTypes.h"
 
 namespace tirna {
 

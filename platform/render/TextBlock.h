@@ -26,8 +26,7 @@
 #include <string>
 #include <string_view>
 
-typedef struct _cairo cairo_t;
-typedef struct _PangoLayout PangoLayout;
+#include "platform/render/CairoPangoTypes.h"
 
 namespace tirna {
 

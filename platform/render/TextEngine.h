@@ -4,11 +4,8 @@
 // and unrounded glyph positions, so a layout stays valid at any scale and rotation: only the
 // glyph rasterisation follows the device transform.
 
+#include "platform/render/CairoPangoTypes.h"
 #include "platform/render/FontResolver.h"
-
-typedef struct _PangoContext PangoContext;
-typedef struct _PangoFontMap PangoFontMap;
-typedef struct _PangoLayout PangoLayout;
 
 namespace tirna {
 
