@@ -1,7 +1,8 @@
 #pragma once
 // The record of a class in the class registry: what lets any class be found, created and
-// tested by name, and its member table, which by-name access to its objects walks from the
-// object's own record up through the superclasses.
+// tested by name, its member table, which by-name access to its objects walks from the
+// object's own record up through the superclasses, and its static table. A class declares its
+// record once, with ClassDeclaration<T> (platform/runtime/ClassDeclaration.h).
 
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/runtime/MemberTable.h"
+#include "platform/runtime/StaticTable.h"
 #include "platform/runtime/Value.h"
 
 namespace tirna {
@@ -22,17 +24,20 @@ public:
     std::function<Value(const std::vector<Value>& args)> create;
     // Construction without running the constructor.
     std::function<Value()> createEmpty;
+    // The names of `statics`, in declaration order.
     std::vector<std::string> staticNames;
     // The class's own members; those of the superclasses stay in their records.
     MemberTable members;
-    // By-name static access; nullopt / false report that no such static exists.
-    std::function<std::optional<Value>(std::string_view name)> getStatic;
-    std::function<bool(std::string_view name, const Value& value)> setStatic;
+    // The class's own statics.
+    StaticTable statics;
     // The type test: is the value an instance of this class or of a subclass.
     std::function<bool(const Value& value)> isInstance;
+    std::function<std::optional<Value>(std::string_view name)> getStatic;
+    std::function<bool(std::string_view name, const Value& value)> setStatic;
 
-    std::optional<Value> readStatic(std::string_view n) const { return getStatic ? getStatic(n) : std::nullopt; }
-    bool writeStatic(std::string_view n, const Value& v) const { return setStatic ? setStatic(n, v) : false; }
+    // By-name static access; nullopt / false report that no such static exists.
+    std::optional<Value> readStatic(std::string_view n) const { return getStatic ? getStatic(n) : statics.read(n); }
+    bool writeStatic(std::string_view n, const Value& v) const { return setStatic ? setStatic(n, v) : statics.write(n, v); }
     bool test(const Value& v) const { return isInstance ? isInstance(v) : false; }
     // The class's own fields, then its own methods, each in declaration order.
     std::vector<std::string> memberNames() const { return members.memberNames(); }
@@ -40,7 +45,6 @@ public:
     bool extends(const ClassRecord& other) const;
 };
 
-// A record whose type test is a C++ dynamic cast to T, for the common case.
 template <class T>
 ClassRecord recordFor(std::string name, const ClassRecord* superclass) {
     ClassRecord r;

@@ -1,12 +1,12 @@
 #pragma once
 // The builder of a class's member table: one line per member, with the conversions taken from
-// the C++ types (platform/runtime/ValueConversion.h).
+// the C++ types (platform/runtime/ValueConversion.h). A class declares its members through its
+// ClassDeclaration (platform/runtime/ClassDeclaration.h), which hands each line on to here:
 //
-//     r.members = Members<Timer>()
-//                     .field("delay", &Timer::delay, &Timer::setDelay)     // read and write
-//                     .field("running", &Timer::running)                   // read-only
-//                     .variable("count", &Timer::count_)                   // a data member
-//                     .method("start", &Timer::start);                     // arity from the signature
+//     .field("delay", &Timer::delay, &Timer::setDelay)     // read and write
+//     .field("running", &Timer::running)                   // read-only
+//     .variable("count", &Timer::count_)                   // a data member
+//     .method("start", &Timer::start)                      // arity from the signature
 //
 // A reader is a member function, a data member or a callable taking T&; its result goes through
 // toValue. A writer is a member function of one argument (the value converted to its parameter

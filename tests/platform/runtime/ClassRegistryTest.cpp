@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/runtime/Callable.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
-#include "platform/runtime/Members.h"
 
 namespace tirna {
 namespace {
@@ -11,18 +10,17 @@ namespace {
 class Animal : public Object {
 public:
     static const ClassRecord* classInfo() {
-        static const ClassRecord* r = [] {
-            ClassRecord c = recordFor<Animal>("test.Animal", nullptr);
-            c.create = [](const std::vector<Value>& args) {
-                auto a = std::make_shared<Animal>();
-                a->legs = args.empty() ? 4 : args[0].toInt();
-                return Value(a);
-            };
-            c.createEmpty = [] { return Value(std::make_shared<Animal>()); };
-            c.members = Members<Animal>().variable("legs", &Animal::legs);
-            return ClassRegistry::global().add(std::move(c));
-        }();
-        return r;
+        static const ClassRecord* const record =
+            ClassDeclaration<Animal>("test.Animal", nullptr)
+                .constructedBy([](const std::vector<Value>& args) {
+                    auto a = std::make_shared<Animal>();
+                    a->legs = args.empty() ? 4 : args[0].toInt();
+                    return a;
+                })
+                .allocatedBy([] { return std::make_shared<Animal>(); })
+                .variable("legs", &Animal::legs)
+                .record();
+        return record;
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
 
@@ -32,18 +30,12 @@ public:
 class Bird : public Animal {
 public:
     static const ClassRecord* classInfo() {
-        static const ClassRecord* r = [] {
-            ClassRecord c = recordFor<Bird>("Bird", Animal::classInfo());
-            c.create = [](const std::vector<Value>&) { return Value(std::make_shared<Bird>()); };
-            c.staticNames = {"wings"};
-            c.getStatic = [](std::string_view n) -> std::optional<Value> {
-                if (n == "wings") return Value(2);
-                return std::nullopt;
-            };
-            c.setStatic = [](std::string_view, const Value&) { return false; };
-            return ClassRegistry::global().add(std::move(c));
-        }();
-        return r;
+        static const ClassRecord* const record =
+            ClassDeclaration<Bird>("Bird", Animal::classInfo())
+                .constructedBy([](const std::vector<Value>&) { return std::make_shared<Bird>(); })
+                .staticField("wings", [] { return 2; })
+                .record();
+        return record;
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
 };

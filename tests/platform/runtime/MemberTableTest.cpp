@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "platform/runtime/Callable.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/KeyValueObject.h"
-#include "platform/runtime/Members.h"
 #include "platform/runtime/TextList.h"
 #include "platform/runtime/ValueList.h"
 
@@ -28,18 +27,15 @@ public:
     std::int32_t raise(std::int32_t by) { return level += by; }
 
     static const ClassRecord* classInfo() {
-        static const ClassRecord* record = [] {
-            ClassRecord r = recordFor<Gauge>("test.Gauge", nullptr);
-            r.members = Members<Gauge>()
-                            .variable("level", &Gauge::level)
-                            .variable("labels", &Gauge::labels)
-                            .variable("next", &Gauge::next)
-                            .field("serial", &Gauge::serial)
-                            .property("title", &Gauge::title, &Gauge::title)
-                            .method("reset", &Gauge::reset)
-                            .method("raise", &Gauge::raise);
-            return ClassRegistry::global().add(std::move(r));
-        }();
+        static const ClassRecord* const record = ClassDeclaration<Gauge>("test.Gauge", nullptr)
+                                                     .variable("level", &Gauge::level)
+                                                     .variable("labels", &Gauge::labels)
+                                                     .variable("next", &Gauge::next)
+                                                     .field("serial", &Gauge::serial)
+                                                     .property("title", &Gauge::title, &Gauge::title)
+                                                     .method("reset", &Gauge::reset)
+                                                     .method("raise", &Gauge::raise)
+                                                     .record();
         return record;
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
@@ -50,11 +46,8 @@ public:
     double extra = 0;
 
     static const ClassRecord* classInfo() {
-        static const ClassRecord* record = [] {
-            ClassRecord r = recordFor<BigGauge>("test.BigGauge", Gauge::classInfo());
-            r.members = Members<BigGauge>().variable("extra", &BigGauge::extra);
-            return ClassRegistry::global().add(std::move(r));
-        }();
+        static const ClassRecord* const record =
+            ClassDeclaration<BigGauge>("test.BigGauge", Gauge::classInfo()).variable("extra", &BigGauge::extra).record();
         return record;
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
