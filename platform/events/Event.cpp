@@ -2,9 +2,7 @@
 
 #include "platform/events/EventDispatcher.h"
 #include "platform/runtime/ArgList.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Members.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -45,22 +43,20 @@ Text Event::toText() const {
 void Event::appendTextFields(std::string&) const {}
 
 const ClassRecord* Event::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<Event>("Event", nullptr);
-        r.create = [](const std::vector<Value>& a) {
-            return Value(Event::make(argString(a, 0), argBool(a, 1, false), argBool(a, 2, false)));
-        };
-        r.createEmpty = [] { return Value(Event::make("")); };
-        // Every field of an event is read-only.
-        r.members = Members<Event>()
-                        .field("type", &Event::type)
-                        .field("bubbles", &Event::bubbles)
-                        .field("cancelable", &Event::cancelable)
-                        .field("target", &Event::target)
-                        .field("currentTarget", &Event::currentTarget)
-                        .field("eventPhase", [](const Event& e) { return static_cast<std::int32_t>(e.eventPhase()); });
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    // Every field of an event is read-only.
+    static const ClassRecord* const record =
+        ClassDeclaration<Event>("Event", nullptr)
+            .constructedBy([](const std::vector<Value>& a) {
+                return Event::make(argString(a, 0), argBool(a, 1, false), argBool(a, 2, false));
+            })
+            .allocatedBy([] { return Event::make(""); })
+            .field("type", &Event::type)
+            .field("bubbles", &Event::bubbles)
+            .field("cancelable", &Event::cancelable)
+            .field("target", &Event::target)
+            .field("currentTarget", &Event::currentTarget)
+            .field("eventPhase", [](const Event& e) { return static_cast<std::int32_t>(e.eventPhase()); })
+            .record();
     return record;
 }
 

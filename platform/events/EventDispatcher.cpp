@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
 
 namespace tirna {
@@ -148,12 +147,8 @@ void EventDispatcher::runListeners(const std::shared_ptr<Event>& event, const st
 }
 
 const ClassRecord* EventDispatcher::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<EventDispatcher>("EventDispatcher", nullptr);
-        r.create = [](const std::vector<Value>&) { return Value(EventDispatcher::make()); };
-        r.createEmpty = [] { return Value(EventDispatcher::make()); };
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<EventDispatcher>("EventDispatcher", nullptr).constructedBy(&EventDispatcher::make).record();
     return record;
 }
 

@@ -1,9 +1,7 @@
 #include "platform/events/FullScreenEvent.h"
 
 #include "platform/runtime/ArgList.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Members.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -23,18 +21,16 @@ void FullScreenEvent::appendTextFields(std::string& out) const {
 }
 
 const ClassRecord* FullScreenEvent::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<FullScreenEvent>("FullScreenEvent", Event::classInfo());
-        r.create = [](const std::vector<Value>& a) {
-            return Value(FullScreenEvent::make(argString(a, 0), argBool(a, 1, false), argBool(a, 2, false),
-                                               argBool(a, 3, false), argBool(a, 4, false)));
-        };
-        r.createEmpty = [] { return Value(FullScreenEvent::make("")); };
-        r.members = Members<FullScreenEvent>()
-                        .field("fullScreen", &FullScreenEvent::fullScreen)
-                        .field("interactive", &FullScreenEvent::interactive);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<FullScreenEvent>("FullScreenEvent", Event::classInfo())
+            .constructedBy([](const std::vector<Value>& a) {
+                return FullScreenEvent::make(argString(a, 0), argBool(a, 1, false), argBool(a, 2, false),
+                                             argBool(a, 3, false), argBool(a, 4, false));
+            })
+            .allocatedBy([] { return FullScreenEvent::make(""); })
+            .field("fullScreen", &FullScreenEvent::fullScreen)
+            .field("interactive", &FullScreenEvent::interactive)
+            .record();
     return record;
 }
 

@@ -1,9 +1,7 @@
 #include "platform/events/MouseEvent.h"
 
 #include "platform/runtime/ArgList.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Members.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -24,21 +22,19 @@ void MouseEvent::appendTextFields(std::string& out) const {
 }
 
 const ClassRecord* MouseEvent::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<MouseEvent>("MouseEvent", Event::classInfo());
-        r.create = [](const std::vector<Value>& a) {
-            return Value(MouseEvent::make(argString(a, 0), argBool(a, 1, true), argBool(a, 2, false),
-                                          argDouble(a, 3, 0), argDouble(a, 4, 0), argDouble(a, 5, 0),
-                                          argDouble(a, 6, 0)));
-        };
-        r.createEmpty = [] { return Value(MouseEvent::make("")); };
-        r.members = Members<MouseEvent>()
-                        .field("localX", &MouseEvent::localX)
-                        .field("localY", &MouseEvent::localY)
-                        .field("stageX", &MouseEvent::stageX)
-                        .field("stageY", &MouseEvent::stageY);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<MouseEvent>("MouseEvent", Event::classInfo())
+            .constructedBy([](const std::vector<Value>& a) {
+                return MouseEvent::make(argString(a, 0), argBool(a, 1, true), argBool(a, 2, false),
+                                        argDouble(a, 3, 0), argDouble(a, 4, 0), argDouble(a, 5, 0),
+                                        argDouble(a, 6, 0));
+            })
+            .allocatedBy([] { return MouseEvent::make(""); })
+            .field("localX", &MouseEvent::localX)
+            .field("localY", &MouseEvent::localY)
+            .field("stageX", &MouseEvent::stageX)
+            .field("stageY", &MouseEvent::stageY)
+            .record();
     return record;
 }
 

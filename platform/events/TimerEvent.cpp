@@ -1,8 +1,7 @@
 #include "platform/events/TimerEvent.h"
 
 #include "platform/runtime/ArgList.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -15,14 +14,13 @@ std::shared_ptr<TimerEvent> TimerEvent::make(std::string type, bool bubbles, boo
 }
 
 const ClassRecord* TimerEvent::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<TimerEvent>("TimerEvent", Event::classInfo());
-        r.create = [](const std::vector<Value>& a) {
-            return Value(TimerEvent::make(argString(a, 0), argBool(a, 1, false), argBool(a, 2, false)));
-        };
-        r.createEmpty = [] { return Value(TimerEvent::make("")); };
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<TimerEvent>("TimerEvent", Event::classInfo())
+            .constructedBy([](const std::vector<Value>& a) {
+                return TimerEvent::make(argString(a, 0), argBool(a, 1, false), argBool(a, 2, false));
+            })
+            .allocatedBy([] { return TimerEvent::make(""); })
+            .record();
     return record;
 }
 

@@ -1,9 +1,7 @@
 #include "platform/events/UncaughtErrorEvent.h"
 
 #include "platform/runtime/ArgList.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Members.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -20,16 +18,15 @@ std::shared_ptr<UncaughtErrorEvent> UncaughtErrorEvent::make(std::string type, b
 void UncaughtErrorEvent::appendTextFields(std::string& out) const { out += " error=" + error_.textForm().str(); }
 
 const ClassRecord* UncaughtErrorEvent::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<UncaughtErrorEvent>("UncaughtErrorEvent", Event::classInfo());
-        r.create = [](const std::vector<Value>& a) {
-            return Value(UncaughtErrorEvent::make(a.empty() ? std::string(UNCAUGHT_ERROR) : argString(a, 0),
-                                                  argBool(a, 1, true), argBool(a, 2, true), argAt(a, 3)));
-        };
-        r.createEmpty = [] { return Value(UncaughtErrorEvent::make()); };
-        r.members = Members<UncaughtErrorEvent>().field("error", &UncaughtErrorEvent::error);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<UncaughtErrorEvent>("UncaughtErrorEvent", Event::classInfo())
+            .constructedBy([](const std::vector<Value>& a) {
+                return UncaughtErrorEvent::make(a.empty() ? std::string(UNCAUGHT_ERROR) : argString(a, 0),
+                                                argBool(a, 1, true), argBool(a, 2, true), argAt(a, 3));
+            })
+            .allocatedBy([] { return UncaughtErrorEvent::make(); })
+            .field("error", &UncaughtErrorEvent::error)
+            .record();
     return record;
 }
 
