@@ -1,7 +1,6 @@
 #include "platform/display/Bitmap.h"
 
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -27,12 +26,9 @@ Rect Bitmap::contentBounds() const {
 }
 
 const ClassRecord* Bitmap::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<Bitmap>("Bitmap", DisplayObject::classInfo());
-        r.create = [](const std::vector<Value>&) { return Value(Bitmap::make()); };
-        r.createEmpty = [] { return Value(Bitmap::make()); };
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record = ClassDeclaration<Bitmap>("Bitmap", DisplayObject::classInfo())
+                                                 .constructedBy([] { return Bitmap::make(); })
+                                                 .record();
     return record;
 }
 

@@ -4,9 +4,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/runtime/ArgList.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Members.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -138,21 +136,19 @@ DisplayObject* Button::attachedChildAt(std::size_t index) const {
 }
 
 const ClassRecord* Button::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<Button>("Button", DisplayObject::classInfo());
-        r.create = [](const std::vector<Value>& a) {
-            return Value(Button::make(argAt(a, 0).as<DisplayObject>(), argAt(a, 1).as<DisplayObject>(),
-                                      argAt(a, 2).as<DisplayObject>(), argAt(a, 3).as<DisplayObject>()));
-        };
-        r.createEmpty = [] { return Value(Button::make()); };
-        // A state written by name that is no display object empties the slot.
-        r.members = Members<Button>()
-                        .field("upState", &Button::upState, &Button::setUpState)
-                        .field("overState", &Button::overState, &Button::setOverState)
-                        .field("downState", &Button::downState, &Button::setDownState)
-                        .field("hitTestState", &Button::hitTestState, &Button::setHitTestState);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    // A state written by name that is no display object empties the slot.
+    static const ClassRecord* const record =
+        ClassDeclaration<Button>("Button", DisplayObject::classInfo())
+            .constructedBy([](const std::vector<Value>& a) {
+                return Button::make(argAt(a, 0).as<DisplayObject>(), argAt(a, 1).as<DisplayObject>(),
+                                    argAt(a, 2).as<DisplayObject>(), argAt(a, 3).as<DisplayObject>());
+            })
+            .allocatedBy([] { return Button::make(); })
+            .field("upState", &Button::upState, &Button::setUpState)
+            .field("overState", &Button::overState, &Button::setOverState)
+            .field("downState", &Button::downState, &Button::setDownState)
+            .field("hitTestState", &Button::hitTestState, &Button::setHitTestState)
+            .record();
     return record;
 }
 

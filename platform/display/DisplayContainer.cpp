@@ -5,10 +5,8 @@
 #include "platform/display/Button.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
-#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -169,17 +167,12 @@ const std::shared_ptr<DisplayObject>& DisplayContainer::drawnChildAt(std::size_t
 }
 
 const ClassRecord* DisplayContainer::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<DisplayContainer>("DisplayContainer", DisplayObject::classInfo());
-        r.create = [](const std::vector<Value>&) -> Value {
-            fail("DisplayContainer is abstract: create one of its subclasses");
-        };
-        r.createEmpty = []() -> Value { fail("DisplayContainer is abstract: create one of its subclasses"); };
-        r.members = Members<DisplayContainer>()
-                        .field("numChildren", &DisplayContainer::numChildren)
-                        .field("mouseChildren", &DisplayContainer::mouseChildren, &DisplayContainer::setMouseChildren);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<DisplayContainer>("DisplayContainer", DisplayObject::classInfo())
+            .abstract()
+            .field("numChildren", &DisplayContainer::numChildren)
+            .field("mouseChildren", &DisplayContainer::mouseChildren, &DisplayContainer::setMouseChildren)
+            .record();
     return record;
 }
 

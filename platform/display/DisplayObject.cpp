@@ -4,10 +4,8 @@
 
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/Stage.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
-#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -209,27 +207,24 @@ Text DisplayObject::toText() const {
 }
 
 const ClassRecord* DisplayObject::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<DisplayObject>("DisplayObject", EventDispatcher::classInfo());
-        r.create = [](const std::vector<Value>&) -> Value { fail("DisplayObject is abstract: create one of its subclasses"); };
-        r.createEmpty = []() -> Value { fail("DisplayObject is abstract: create one of its subclasses"); };
-        r.members = Members<DisplayObject>()
-                        .field("name", &DisplayObject::name, &DisplayObject::setName)
-                        .field("x", &DisplayObject::x, &DisplayObject::setX)
-                        .field("y", &DisplayObject::y, &DisplayObject::setY)
-                        .field("width", &DisplayObject::width, &DisplayObject::setWidth)
-                        .field("height", &DisplayObject::height, &DisplayObject::setHeight)
-                        .field("scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX)
-                        .field("scaleY", &DisplayObject::scaleY, &DisplayObject::setScaleY)
-                        .field("rotation", &DisplayObject::rotation, &DisplayObject::setRotation)
-                        .field("alpha", &DisplayObject::alpha, &DisplayObject::setAlpha)
-                        .field("visible", &DisplayObject::visible, &DisplayObject::setVisible)
-                        .field("mouseEnabled", &DisplayObject::mouseEnabled, &DisplayObject::setMouseEnabled)
-                        .field("parent", &DisplayObject::parent)
-                        .field("stage", &DisplayObject::stage)
-                        .field("root", &DisplayObject::root);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<DisplayObject>("DisplayObject", EventDispatcher::classInfo())
+            .abstract()
+            .field("name", &DisplayObject::name, &DisplayObject::setName)
+            .field("x", &DisplayObject::x, &DisplayObject::setX)
+            .field("y", &DisplayObject::y, &DisplayObject::setY)
+            .field("width", &DisplayObject::width, &DisplayObject::setWidth)
+            .field("height", &DisplayObject::height, &DisplayObject::setHeight)
+            .field("scaleX", &DisplayObject::scaleX, &DisplayObject::setScaleX)
+            .field("scaleY", &DisplayObject::scaleY, &DisplayObject::setScaleY)
+            .field("rotation", &DisplayObject::rotation, &DisplayObject::setRotation)
+            .field("alpha", &DisplayObject::alpha, &DisplayObject::setAlpha)
+            .field("visible", &DisplayObject::visible, &DisplayObject::setVisible)
+            .field("mouseEnabled", &DisplayObject::mouseEnabled, &DisplayObject::setMouseEnabled)
+            .field("parent", &DisplayObject::parent)
+            .field("stage", &DisplayObject::stage)
+            .field("root", &DisplayObject::root)
+            .record();
     return record;
 }
 

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
-#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -133,16 +131,12 @@ void MovieClip::applyLayers(int from, int to) {
 }
 
 const ClassRecord* MovieClip::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<MovieClip>("MovieClip", Sprite::classInfo());
-        r.create = [](const std::vector<Value>&) { return Value(MovieClip::make()); };
-        r.createEmpty = [] { return Value(MovieClip::make()); };
-        r.members = Members<MovieClip>()
-                        .field("currentFrame", &MovieClip::currentFrame)
-                        .field("totalFrames", &MovieClip::totalFrames)
-                        .field("isPlaying", &MovieClip::isPlaying);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record = ClassDeclaration<MovieClip>("MovieClip", Sprite::classInfo())
+                                                 .constructedBy([] { return MovieClip::make(); })
+                                                 .field("currentFrame", &MovieClip::currentFrame)
+                                                 .field("totalFrames", &MovieClip::totalFrames)
+                                                 .field("isPlaying", &MovieClip::isPlaying)
+                                                 .record();
     return record;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/display/Shape.h"
 
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -36,12 +35,9 @@ Rect Shape::contentBounds() const {
 }
 
 const ClassRecord* Shape::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<Shape>("Shape", DisplayObject::classInfo());
-        r.create = [](const std::vector<Value>&) { return Value(Shape::make()); };
-        r.createEmpty = [] { return Value(Shape::make()); };
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record = ClassDeclaration<Shape>("Shape", DisplayObject::classInfo())
+                                                 .constructedBy([] { return Shape::make(); })
+                                                 .record();
     return record;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/display/Sprite.h"
 
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -10,12 +9,8 @@ Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
 
 const ClassRecord* Sprite::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<Sprite>("Sprite", DisplayContainer::classInfo());
-        r.create = [](const std::vector<Value>&) { return Value(Sprite::make()); };
-        r.createEmpty = [] { return Value(Sprite::make()); };
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<Sprite>("Sprite", DisplayContainer::classInfo()).constructedBy(&Sprite::make).record();
     return record;
 }
 

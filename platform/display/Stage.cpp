@@ -5,10 +5,8 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
 #include "platform/runtime/ArgList.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
-#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -187,16 +185,14 @@ void Stage::takeDirtyRects(std::vector<Rect>& out) {
 }
 
 const ClassRecord* Stage::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<Stage>("Stage", DisplayContainer::classInfo());
-        r.create = [](const std::vector<Value>& a) { return Value(Stage::make(argInt(a, 0, 0), argInt(a, 1, 0))); };
-        r.createEmpty = [] { return Value(Stage::make()); };
-        r.members = Members<Stage>()
-                        .field("stageWidth", &Stage::stageWidth)
-                        .field("stageHeight", &Stage::stageHeight)
-                        .method("__handleError", &Stage::handleError);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<Stage>("Stage", DisplayContainer::classInfo())
+            .constructedBy([](const std::vector<Value>& a) { return Stage::make(argInt(a, 0, 0), argInt(a, 1, 0)); })
+            .allocatedBy([] { return Stage::make(); })
+            .field("stageWidth", &Stage::stageWidth)
+            .field("stageHeight", &Stage::stageHeight)
+            .method("__handleError", &Stage::handleError)
+            .record();
     return record;
 }
 

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Members.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -82,31 +80,27 @@ void TextField::updateFormat() {
 const char* TextField::typeName(TextFieldType type) { return type == TextFieldType::Input ? "input" : "dynamic"; }
 
 const ClassRecord* TextField::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<TextField>("TextField", DisplayObject::classInfo());
-        r.create = [](const std::vector<Value>&) { return Value(TextField::make()); };
-        r.createEmpty = [] { return Value(TextField::make()); };
-        // "type" is "dynamic" or "input"; "defaultTextFormat" reads as a copy, and writing a
-        // TextFormat replaces the default (any other value is ignored).
-        r.members =
-            Members<TextField>()
-                .field("text", &TextField::text, &TextField::setText)
-                .field("type", [](const TextField& f) { return typeName(f.type()); },
-                       [](TextField& f, const Value& v) {
-                           f.setType(v.toText().str() == "input" ? TextFieldType::Input : TextFieldType::Dynamic);
-                       })
-                .field("wordWrap", &TextField::wordWrap, &TextField::setWordWrap)
-                .field("multiline", &TextField::multiline, &TextField::setMultiline)
-                .field("selectable", &TextField::selectable, &TextField::setSelectable)
-                .field("boxWidth", &TextField::boxWidth, &TextField::setBoxWidth)
-                .field("boxHeight", &TextField::boxHeight, &TextField::setBoxHeight)
-                .field("defaultTextFormat",
-                       [](const TextField& f) { return std::make_shared<TextFormat>(f.defaultTextFormat()); },
-                       [](TextField& f, const Value& v) {
-                           if (auto format = v.as<TextFormat>()) f.setDefaultTextFormat(*format);
-                       });
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    // "type" is "dynamic" or "input"; "defaultTextFormat" reads as a copy, and writing a
+    // TextFormat replaces the default (any other value is ignored).
+    static const ClassRecord* const record =
+        ClassDeclaration<TextField>("TextField", DisplayObject::classInfo())
+            .constructedBy(&TextField::make)
+            .field("text", &TextField::text, &TextField::setText)
+            .field("type", [](const TextField& f) { return typeName(f.type()); },
+                   [](TextField& f, const Value& v) {
+                       f.setType(v.toText().str() == "input" ? TextFieldType::Input : TextFieldType::Dynamic);
+                   })
+            .field("wordWrap", &TextField::wordWrap, &TextField::setWordWrap)
+            .field("multiline", &TextField::multiline, &TextField::setMultiline)
+            .field("selectable", &TextField::selectable, &TextField::setSelectable)
+            .field("boxWidth", &TextField::boxWidth, &TextField::setBoxWidth)
+            .field("boxHeight", &TextField::boxHeight, &TextField::setBoxHeight)
+            .field("defaultTextFormat",
+                   [](const TextField& f) { return std::make_shared<TextFormat>(f.defaultTextFormat()); },
+                   [](TextField& f, const Value& v) {
+                       if (auto format = v.as<TextFormat>()) f.setDefaultTextFormat(*format);
+                   })
+            .record();
     return record;
 }
 

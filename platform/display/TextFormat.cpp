@@ -4,9 +4,7 @@
 
 #include "platform/display/DisplayObject.h"
 #include "platform/runtime/ArgList.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Members.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -76,42 +74,37 @@ const char* TextFormat::alignName(TextAlign align) {
 }
 
 const ClassRecord* TextFormat::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<TextFormat>("TextFormat", nullptr);
-        // Arguments in the customary order: font, size, color, bold, italic, underline, url,
-        // target, align, leftMargin, rightMargin, indent, leading; a missing or null argument
-        // leaves the attribute unset, and the ones this format does not keep are ignored.
-        r.create = [](const std::vector<Value>& a) {
-            auto f = TextFormat::make();
-            const std::pair<std::size_t, const char*> slots[] = {{0, "font"},   {1, "size"},  {2, "color"}, {3, "bold"},
-                                                                 {4, "italic"}, {8, "align"}, {12, "leading"}};
-            for (const auto& [i, n] : slots) {
-                if (i < a.size() && !a[i].isNull()) f->setMember(n, a[i]);
-            }
-            return Value(f);
-        };
-        r.createEmpty = [] { return Value(TextFormat::make()); };
-        // Null reads an unset attribute, and writing null unsets it.
-        r.members = Members<TextFormat>()
-                        .variable("font", &TextFormat::font)
-                        .variable("size", &TextFormat::size)
-                        .field("color",
-                               [](const TextFormat& f) {
-                                   return f.color ? Value(static_cast<std::int32_t>(*f.color)) : Value();
-                               },
-                               [](TextFormat& f, const Value& v) {
-                                   f.color = v.isNull() ? std::nullopt : std::optional<std::uint32_t>(colorFrom(v));
-                               })
-                        .field("align",
-                               [](const TextFormat& f) { return f.align ? Value(alignName(*f.align)) : Value(); },
-                               [](TextFormat& f, const Value& v) {
-                                   f.align = v.isNull() ? std::nullopt : alignFromName(v.toText().str());
-                               })
-                        .variable("bold", &TextFormat::bold)
-                        .variable("italic", &TextFormat::italic)
-                        .variable("leading", &TextFormat::leading);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    // Arguments in the customary order: font, size, color, bold, italic, underline, url, target,
+    // align, leftMargin, rightMargin, indent, leading; a missing or null argument leaves the
+    // attribute unset, and the ones this format does not keep are ignored. Null reads an unset
+    // attribute, and writing null unsets it.
+    static const ClassRecord* const record =
+        ClassDeclaration<TextFormat>("TextFormat", nullptr)
+            .constructedBy([](const std::vector<Value>& a) {
+                auto f = TextFormat::make();
+                const std::pair<std::size_t, const char*> slots[] = {
+                    {0, "font"}, {1, "size"}, {2, "color"}, {3, "bold"}, {4, "italic"}, {8, "align"}, {12, "leading"}};
+                for (const auto& [i, n] : slots) {
+                    if (i < a.size() && !a[i].isNull()) f->setMember(n, a[i]);
+                }
+                return f;
+            })
+            .allocatedBy(&TextFormat::make)
+            .variable("font", &TextFormat::font)
+            .variable("size", &TextFormat::size)
+            .field("color",
+                   [](const TextFormat& f) { return f.color ? Value(static_cast<std::int32_t>(*f.color)) : Value(); },
+                   [](TextFormat& f, const Value& v) {
+                       f.color = v.isNull() ? std::nullopt : std::optional<std::uint32_t>(colorFrom(v));
+                   })
+            .field("align", [](const TextFormat& f) { return f.align ? Value(alignName(*f.align)) : Value(); },
+                   [](TextFormat& f, const Value& v) {
+                       f.align = v.isNull() ? std::nullopt : alignFromName(v.toText().str());
+                   })
+            .variable("bold", &TextFormat::bold)
+            .variable("italic", &TextFormat::italic)
+            .variable("leading", &TextFormat::leading)
+            .record();
     return record;
 }
 

@@ -5,10 +5,8 @@
 
 #include "platform/events/TimerEvent.h"
 #include "platform/runtime/ArgList.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
-#include "platform/runtime/Members.h"
 #include "platform/timer/TimerScheduler.h"
 
 namespace tirna {
@@ -90,17 +88,15 @@ void Timer::fire(double now) {
 }
 
 const ClassRecord* Timer::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<Timer>("Timer", EventDispatcher::classInfo());
-        r.create = [](const std::vector<Value>& a) { return Value(Timer::make(argDouble(a, 0, 0), argInt(a, 1, 0))); };
-        r.createEmpty = [] { return Value(Timer::make(0)); };
-        r.members = Members<Timer>()
-                        .field("delay", &Timer::delay, &Timer::setDelay)
-                        .field("repeatCount", &Timer::repeatCount, &Timer::setRepeatCount)
-                        .field("running", &Timer::running)
-                        .field("currentCount", &Timer::currentCount);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<Timer>("Timer", EventDispatcher::classInfo())
+            .constructedBy([](const std::vector<Value>& a) { return Timer::make(argDouble(a, 0, 0), argInt(a, 1, 0)); })
+            .allocatedBy([] { return Timer::make(0); })
+            .field("delay", &Timer::delay, &Timer::setDelay)
+            .field("repeatCount", &Timer::repeatCount, &Timer::setRepeatCount)
+            .field("running", &Timer::running)
+            .field("currentCount", &Timer::currentCount)
+            .record();
     return record;
 }
 

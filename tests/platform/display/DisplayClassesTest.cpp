@@ -11,10 +11,8 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
-#include "platform/runtime/Members.h"
 
 namespace tirna {
 namespace {
@@ -25,11 +23,8 @@ public:
     std::int32_t myWidth = 0;
 
     static const ClassRecord* classInfo() {
-        static const ClassRecord* record = [] {
-            ClassRecord r = recordFor<Scene>("app.Scene", Sprite::classInfo());
-            r.members = Members<Scene>().variable("myWidth", &Scene::myWidth);
-            return ClassRegistry::global().add(std::move(r));
-        }();
+        static const ClassRecord* const record =
+            ClassDeclaration<Scene>("app.Scene", Sprite::classInfo()).variable("myWidth", &Scene::myWidth).record();
         return record;
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
