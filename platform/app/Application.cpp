@@ -10,10 +10,8 @@
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
-#include "platform/runtime/Members.h"
 #include "platform/runtime/Strings.h"
 #include "platform/runtime/ValueList.h"
 #include "platform/timer/Clock.h"
@@ -235,26 +233,23 @@ void Application::advanceFrames() {
 }
 
 const ClassRecord* Application::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<Application>("Application", nullptr);
-        r.create = [](const std::vector<Value>&) { return Value(Application::make()); };
-        r.createEmpty = [] { return Value(Application::make()); };
-        // Every field is read-only; "windows" reads as a new list, "window" as the first or null.
-        r.members = Members<Application>()
-                        .field("windows",
-                               [](const Application& app) {
-                                   auto list = ValueList::make();
-                                   for (const auto& w : app.windows()) list->items.emplace_back(w);
-                                   return list;
-                               })
-                        .field("window",
-                               [](const Application& app) {
-                                   return app.windows().empty() ? Value() : Value(app.windows().front());
-                               })
-                        .field("preloader", &Application::preloader)
-                        .field("frameRate", &Application::frameRate);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    // Every field is read-only; "windows" reads as a new list, "window" as the first or null.
+    static const ClassRecord* const record =
+        ClassDeclaration<Application>("Application", nullptr)
+            .constructedBy(&Application::make)
+            .field("windows",
+                   [](const Application& app) {
+                       auto list = ValueList::make();
+                       for (const auto& w : app.windows()) list->items.emplace_back(w);
+                       return list;
+                   })
+            .field("window",
+                   [](const Application& app) {
+                       return app.windows().empty() ? Value() : Value(app.windows().front());
+                   })
+            .field("preloader", &Application::preloader)
+            .field("frameRate", &Application::frameRate)
+            .record();
     return record;
 }
 

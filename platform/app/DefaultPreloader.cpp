@@ -7,8 +7,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -82,12 +81,10 @@ void DefaultPreloader::layout() {
 }
 
 const ClassRecord* DefaultPreloader::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<DefaultPreloader>("DefaultPreloader", Sprite::classInfo());
-        r.create = [](const std::vector<Value>&) { return Value(DefaultPreloader::make()); };
-        r.createEmpty = [] { return Value(DefaultPreloader::make()); };
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<DefaultPreloader>("DefaultPreloader", Sprite::classInfo())
+            .constructedBy(&DefaultPreloader::make)
+            .record();
     return record;
 }
 

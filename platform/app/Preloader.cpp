@@ -4,10 +4,8 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/DisplayContainer.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
-#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -61,18 +59,16 @@ void Preloader::showProgress() {
 }
 
 const ClassRecord* Preloader::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<Preloader>("Preloader", nullptr);
-        r.create = [](const std::vector<Value>& args) {
-            return Value(Preloader::make(args.empty() ? nullptr : args[0].cast<DisplayObject>()));
-        };
-        r.createEmpty = [] { return Value(Preloader::make()); };
-        r.members = Members<Preloader>()
-                        .field("loaded", &Preloader::loaded)
-                        .field("total", &Preloader::total)
-                        .field("complete", &Preloader::complete);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<Preloader>("Preloader", nullptr)
+            .constructedBy([](const std::vector<Value>& args) {
+                return Preloader::make(args.empty() ? nullptr : args[0].cast<DisplayObject>());
+            })
+            .allocatedBy([] { return Preloader::make(); })
+            .field("loaded", &Preloader::loaded)
+            .field("total", &Preloader::total)
+            .field("complete", &Preloader::complete)
+            .record();
     return record;
 }
 

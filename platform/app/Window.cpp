@@ -6,10 +6,8 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
-#include "platform/runtime/Members.h"
 
 namespace tirna {
 
@@ -97,19 +95,17 @@ std::optional<Value> Window::readKeyedMember(std::string_view name) {
 }
 
 const ClassRecord* Window::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<Window>("Window", nullptr);
-        // A window belongs to its application, which alone can open one.
-        r.create = [](const std::vector<Value>&) -> Value { fail("A Window is opened by Application.create"); };
-        r.members = Members<Window>()
-                        .field("stage", &Window::stage)
-                        .field("title", &Window::title, &Window::setTitle)
-                        .field("width", &Window::width)
-                        .field("height", &Window::height)
-                        .field("fullscreen", &Window::fullscreen)
-                        .field("application", &Window::application);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    // A window belongs to its application, which alone can open one.
+    static const ClassRecord* const record =
+        ClassDeclaration<Window>("Window", nullptr)
+            .constructedBy([](const std::vector<Value>&) -> Value { fail("A Window is opened by Application.create"); })
+            .field("stage", &Window::stage)
+            .field("title", &Window::title, &Window::setTitle)
+            .field("width", &Window::width)
+            .field("height", &Window::height)
+            .field("fullscreen", &Window::fullscreen)
+            .field("application", &Window::application)
+            .record();
     return record;
 }
 

@@ -1,8 +1,6 @@
 #include "platform/assets/Font.h"
 
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Members.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -16,18 +14,17 @@ std::shared_ptr<Font> Font::copyOf(const MediaFont& source) {
 }
 
 const ClassRecord* Font::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<Font>("display.Font", MediaFont::classInfo());
-        // The name is passed straight on to the media layer's step.
-        r.create = [](const std::vector<Value>& args) {
-            auto font = std::make_shared<Font>();
-            font->init(args.empty() ? Text() : args[0].toText());
-            return Value(font);
-        };
-        r.createEmpty = [] { return Value(std::make_shared<Font>()); };
-        r.members = Members<Font>().property("fontName", &Font::fontName, &Font::setFontName);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    // The name is passed straight on to the media layer's step.
+    static const ClassRecord* const record =
+        ClassDeclaration<Font>("display.Font", MediaFont::classInfo())
+            .constructedBy([](const std::vector<Value>& args) {
+                auto font = std::make_shared<Font>();
+                font->init(args.empty() ? Text() : args[0].toText());
+                return font;
+            })
+            .allocatedBy([] { return std::make_shared<Font>(); })
+            .property("fontName", &Font::fontName, &Font::setFontName)
+            .record();
     return record;
 }
 

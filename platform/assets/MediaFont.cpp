@@ -2,9 +2,7 @@
 
 #include "platform/assets/FileBytes.h"
 #include "platform/assets/SfntNames.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
-#include "platform/runtime/Members.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -42,20 +40,18 @@ void MediaFont::copyFontFields(const MediaFont& other) {
 }
 
 const ClassRecord* MediaFont::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<MediaFont>("media.Font", nullptr);
-        // The first argument, when given, is the font name.
-        r.create = [](const std::vector<Value>& args) {
-            auto font = std::make_shared<MediaFont>();
-            font->init(args.empty() ? Text() : args[0].toText());
-            return Value(font);
-        };
-        r.createEmpty = [] { return Value(std::make_shared<MediaFont>()); };
-        r.members = Members<MediaFont>()
-                        .field("name", &MediaFont::name, &MediaFont::setName)
-                        .field("__fontPath", &MediaFont::fontPath, &MediaFont::setFontPath);
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    // The first argument, when given, is the font name.
+    static const ClassRecord* const record =
+        ClassDeclaration<MediaFont>("media.Font", nullptr)
+            .constructedBy([](const std::vector<Value>& args) {
+                auto font = std::make_shared<MediaFont>();
+                font->init(args.empty() ? Text() : args[0].toText());
+                return font;
+            })
+            .allocatedBy([] { return std::make_shared<MediaFont>(); })
+            .field("name", &MediaFont::name, &MediaFont::setName)
+            .field("__fontPath", &MediaFont::fontPath, &MediaFont::setFontPath)
+            .record();
     return record;
 }
 

@@ -7,8 +7,7 @@
 
 #include "platform/assets/Font.h"
 #include "platform/assets/MediaFont.h"
-#include "platform/runtime/ClassRecord.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna::testfonts {
 
@@ -23,12 +22,10 @@ public:
         return font;
     }
     static const ClassRecord* classInfo() {
-        static const ClassRecord* record = [] {
-            ClassRecord r = recordFor<PresetFont>(Tag::className, Base::classInfo());
-            r.create = [](const std::vector<Value>&) { return Value(make()); };
-            r.createEmpty = [] { return Value(std::make_shared<PresetFont>()); };
-            return ClassRegistry::global().add(std::move(r));
-        }();
+        static const ClassRecord* const record = ClassDeclaration<PresetFont>(Tag::className, Base::classInfo())
+                                                     .constructedBy(&PresetFont::make)
+                                                     .allocatedBy([] { return std::make_shared<PresetFont>(); })
+                                                     .record();
         return record;
     }
     const ClassRecord* classRecord() const override { return classInfo(); }

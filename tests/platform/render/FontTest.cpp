@@ -7,7 +7,7 @@
 #include "platform/assets/FontRegistry.h"
 #include "platform/display/TextField.h"
 #include "platform/render/FontResolver.h"
-#include "platform/runtime/ClassRecord.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "tests/platform/render/RenderTestSupport.h"
 #include "tests/support/RegistryReset.h"
 
@@ -21,18 +21,16 @@ const char* const kSerifFile = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf
 
 // Registers a font class the way the program does: a subclass presetting its name and path.
 void registerFont(const std::string& name, const std::string& path) {
-    static std::vector<std::unique_ptr<ClassRecord>> records;
-    auto record = std::make_unique<ClassRecord>(recordFor<Font>("test.Font" + std::to_string(records.size()),
-                                                                Font::classInfo()));
-    record->create = [name, path](const std::vector<Value>&) {
-        auto font = std::make_shared<Font>();
-        font->setFontPath(path);
-        font->setName(name);
-        font->init(Text());
-        return Value(font);
-    };
-    FontRegistry::registerFont(record.get());
-    records.push_back(std::move(record));
+    static int declared = 0;
+    FontRegistry::registerFont(ClassDeclaration<Font>("test.Font" + std::to_string(declared++), Font::classInfo())
+                                   .constructedBy([name, path] {
+                                       auto font = std::make_shared<Font>();
+                                       font->setFontPath(path);
+                                       font->setName(name);
+                                       font->init(Text());
+                                       return font;
+                                   })
+                                   .record());
 }
 
 class FontTest : public ::testing::Test {
