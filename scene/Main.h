@@ -100,7 +100,6 @@ public:
     // Is the value a Main (or a DocumentClass)?
     static bool canCast(const Value& value);
 
-    std::string className() const override { return "Main"; }
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
 
