@@ -35,6 +35,128 @@ bool worthJoining(const Rect& a, const Rect& b) {
     return overlap(a, b) || unionArea(a, b) <= areaOf(a) + areaOf(b) + kFreeWaste;
 }
 
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// merge()'s steps, over the region's rectangles and the working state it keeps for them. The
+// steps are defined inline so that the compiler folds them back into one loop nest in merge(),
+// which runs every frame: called out of line, they made a merge up to a tenth slower.
+class Merge {
+public:
+    Merge(std::vector<Rect>& rects, std::vector<char>& alive, std::vector<std::size_t>& partner,
+          std::vector<double>& growth)
+        : rects_(rects), alive_(alive), partner_(partner), growth_(growth), n_(rects.size()), count_(n_) {
+        // Grown with the list of rectangles, so that they allocate only when it did.
+        if (alive_.capacity() < rects_.capacity()) {
+            alive_.reserve(rects_.capacity());
+            partner_.reserve(rects_.capacity());
+            growth_.reserve(rects_.capacity());
+        }
+        alive_.assign(n_, 1);
+        partner_.assign(n_, kNone);
+        growth_.assign(n_, INFINITY);
+    }
+
+    void absorbAll() {
+        for (std::size_t i = 0; i < n_; ++i) {
+            if (alive_[i]) absorb(i);
+        }
+    }
+    void joinPastTheLimit(std::size_t limit);
+    void dropJoined() {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n_; ++i) {
+            if (alive_[i]) rects_[kept++] = rects_[i];
+        }
+        rects_.resize(kept);
+    }
+
+private:
+    void absorb(std::size_t i);
+    double growthOf(std::size_t i, std::size_t j) const {
+        return unionArea(rects_[i], rects_[j]) - areaOf(rects_[i]) - areaOf(rects_[j]);
+    }
+    void findPartner(std::size_t i);
+    std::size_t cheapestToJoin() const;
+    void updatePartners(std::size_t grown);
+
+    std::vector<Rect>& rects_;
+    std::vector<char>& alive_;
+    std::vector<std::size_t>& partner_;
+    std::vector<double>& growth_;
+    const std::size_t n_;
+    std::size_t count_;  // of those still there
+};
+
+// Joins into i every live rectangle that overlaps it or is cheap to join, until none is left: a
+// rectangle that grew may now reach others.
+inline void Merge::absorb(std::size_t i) {
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t j = 0; j < n_; ++j) {
+            if (j == i || !alive_[j] || !worthJoining(rects_[i], rects_[j])) continue;
+            rects_[i] = unionOf(rects_[i], rects_[j]);
+            alive_[j] = 0;
+            --count_;
+            grew = true;
+        }
+    }
+}
+
+// Past the limit, the pair whose union grows least joins, again and again. Each rectangle keeps
+// its cheapest partner, so a join costs one pass over the others rather than one over all pairs.
+inline void Merge::joinPastTheLimit(std::size_t limit) {
+    if (count_ <= limit) return;
+    for (std::size_t i = 0; i < n_; ++i) {
+        if (alive_[i]) findPartner(i);
+    }
+    while (count_ > limit) {
+        const std::size_t best = cheapestToJoin();
+        const std::size_t other = partner_[best];
+        rects_[best] = unionOf(rects_[best], rects_[other]);
+        alive_[other] = 0;
+        --count_;
+        absorb(best);
+        findPartner(best);
+        updatePartners(best);
+    }
+}
+
+inline void Merge::findPartner(std::size_t i) {
+    partner_[i] = kNone;
+    growth_[i] = INFINITY;
+    for (std::size_t j = 0; j < n_; ++j) {
+        if (j == i || !alive_[j]) continue;
+        double g = growthOf(i, j);
+        if (g < growth_[i]) {
+            growth_[i] = g;
+            partner_[i] = j;
+        }
+    }
+}
+
+// The live rectangle whose join with its partner grows least.
+inline std::size_t Merge::cheapestToJoin() const {
+    std::size_t best = kNone;
+    for (std::size_t i = 0; i < n_; ++i) {
+        if (alive_[i] && partner_[i] != kNone && (best == kNone || growth_[i] < growth_[best])) best = i;
+    }
+    return best;
+}
+
+// After `grown` took in its partner (and what that reached), the others' partners catch up.
+inline void Merge::updatePartners(std::size_t grown) {
+    for (std::size_t k = 0; k < n_; ++k) {
+        if (k == grown || !alive_[k]) continue;
+        if (partner_[k] == kNone || !alive_[partner_[k]] || partner_[k] == grown) {
+            // Its partner is gone or changed shape: look again.
+            findPartner(k);
+        } else if (double g = growthOf(k, grown); g < growth_[k]) {
+            growth_[k] = g;
+            partner_[k] = grown;
+        }
+    }
+}
+
 }  // namespace
 
 void DamageRegion::reset(int width, int height) {
@@ -69,85 +191,14 @@ void DamageRegion::add(const Rect& area) {
 }
 
 void DamageRegion::merge() {
-    const std::size_t n = rects_.size();
-    // Grown with the list of rectangles, so that they allocate only when it did.
-    if (alive_.capacity() < rects_.capacity()) {
-        alive_.reserve(rects_.capacity());
-        partner_.reserve(rects_.capacity());
-        growth_.reserve(rects_.capacity());
-    }
-    alive_.assign(n, 1);
-    partner_.assign(n, kNone);
-    growth_.assign(n, INFINITY);
-    std::size_t count = n;
-    // Joins into i every live rectangle that overlaps it or is cheap to join, until none is
-    // left: a rectangle that grew may now reach others.
-    auto absorb = [&](std::size_t i) {
-        for (bool grew = true; grew;) {
-            grew = false;
-            for (std::size_t j = 0; j < n; ++j) {
-                if (j == i || !alive_[j] || !worthJoining(rects_[i], rects_[j])) continue;
-                rects_[i] = unionOf(rects_[i], rects_[j]);
-                alive_[j] = 0;
-                --count;
-                grew = true;
-            }
-        }
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        if (alive_[i]) absorb(i);
-    }
-    if (count > kMaxRects) {
-        // Past the limit, the pair whose union grows least joins, again and again. Each
-        // rectangle keeps its cheapest partner, so a join costs one pass over the others
-        // rather than one over all pairs.
-        auto growthOf = [&](std::size_t i, std::size_t j) {
-            return unionArea(rects_[i], rects_[j]) - areaOf(rects_[i]) - areaOf(rects_[j]);
-        };
-        auto findPartner = [&](std::size_t i) {
-            partner_[i] = kNone;
-            growth_[i] = INFINITY;
-            for (std::size_t j = 0; j < n; ++j) {
-                if (j == i || !alive_[j]) continue;
-                double g = growthOf(i, j);
-                if (g < growth_[i]) {
-                    growth_[i] = g;
-                    partner_[i] = j;
-                }
-            }
-        };
-        for (std::size_t i = 0; i < n; ++i) {
-            if (alive_[i]) findPartner(i);
-        }
-        while (count > kMaxRects) {
-            std::size_t best = kNone;
-            for (std::size_t i = 0; i < n; ++i) {
-                if (alive_[i] && partner_[i] != kNone && (best == kNone || growth_[i] < growth_[best])) best = i;
-            }
-            const std::size_t other = partner_[best];
-            rects_[best] = unionOf(rects_[best], rects_[other]);
-            alive_[other] = 0;
-            --count;
-            absorb(best);
-            findPartner(best);
-            for (std::size_t k = 0; k < n; ++k) {
-                if (k == best || !alive_[k]) continue;
-                if (partner_[k] == kNone || !alive_[partner_[k]] || partner_[k] == best) {
-                    // Its partner is gone or changed shape: look again.
-                    findPartner(k);
-                } else if (double g = growthOf(k, best); g < growth_[k]) {
-                    growth_[k] = g;
-                    partner_[k] = best;
-                }
-            }
-        }
-    }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (alive_[i]) rects_[kept++] = rects_[i];
-    }
-    rects_.resize(kept);
+    Merge merge(rects_, alive_, partner_, growth_);
+    merge.absorbAll();
+    merge.joinPastTheLimit(kMaxRects);
+    merge.dropJoined();
+    repaintAllIfMostlyDamaged();
+}
 
+void DamageRegion::repaintAllIfMostlyDamaged() {
     bounds_ = Rect{};
     double total = 0;
     for (const Rect& r : rects_) {

@@ -33,7 +33,8 @@ public:
     bool intersects(const Rect& area) const;
 
 private:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // merge()'s last step; sets bounds_.
+    void repaintAllIfMostlyDamaged();
 
     int width_ = 0;
     int height_ = 0;
