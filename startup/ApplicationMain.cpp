@@ -12,7 +12,7 @@
 #include "platform/events/Event.h"
 #include "platform/events/FullScreenEvent.h"
 #include "platform/runtime/Callable.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/TextList.h"
 #include "platform/runtime/ValueList.h"
@@ -37,19 +37,11 @@ ApplicationMain::DocumentConstructor& documentConstructor() {
     return constructor;
 }
 
-CallablePtr createFunction() {
-    return Callable::make("create", 1, [](const std::vector<Value>& args) {
-        ApplicationMain::create(args.empty() ? Value() : args[0]);
-        return Value();
-    });
-}
-
 }  // namespace
 
 void ApplicationMain::main() {
     KeyValuePtr settings = ProjectSettings::make();
-    CallablePtr create = createFunction();
-    registerEntryPoint("Tirna", create, Value(settings));
+    registerEntryPoint("Tirna", functionValue("create", &ApplicationMain::create), Value(settings));
     parseArguments(Value(settings));
     ApplicationMain::create(Value(settings));
 }
@@ -112,30 +104,12 @@ void ApplicationMain::setDocumentConstructor(DocumentConstructor constructor) {
 }
 
 const ClassRecord* ApplicationMain::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<ApplicationMain>("ApplicationMain", nullptr);
-        r.staticNames = {"main", "create", "start"};
-        r.create = [](const std::vector<Value>&) { return Value(std::make_shared<ApplicationMain>()); };
-        r.createEmpty = [] { return Value(std::make_shared<ApplicationMain>()); };
-        r.getStatic = [](std::string_view name) -> std::optional<Value> {
-            if (name == "main") {
-                return Value(Callable::make("main", 0, [](const std::vector<Value>&) {
-                    ApplicationMain::main();
-                    return Value();
-                }));
-            }
-            if (name == "create") return Value(createFunction());
-            if (name == "start") {
-                return Value(Callable::make("start", 1, [](const std::vector<Value>& args) {
-                    ApplicationMain::start(args.empty() ? nullptr : args[0].as<Stage>());
-                    return Value();
-                }));
-            }
-            return std::nullopt;
-        };
-        r.setStatic = [](std::string_view, const Value&) { return false; };
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record = ClassDeclaration<ApplicationMain>("ApplicationMain", nullptr)
+                                                 .constructedBy([] { return std::make_shared<ApplicationMain>(); })
+                                                 .staticMethod("main", &ApplicationMain::main)
+                                                 .staticMethod("create", &ApplicationMain::create)
+                                                 .staticMethod("start", &ApplicationMain::start)
+                                                 .record();
     return record;
 }
 

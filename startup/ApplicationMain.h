@@ -36,8 +36,6 @@ public:
     using DocumentConstructor = std::function<void(const std::shared_ptr<DisplayContainer>& container)>;
     static void setDocumentConstructor(DocumentConstructor constructor);
 
-    std::string className() const override { return "ApplicationMain"; }
-    Text toText() const override { return Text("ApplicationMain"); }
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
 };

@@ -2,7 +2,7 @@
 
 #include "platform/display/DisplayContainer.h"
 #include "platform/events/Event.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
 
 namespace tirna {
@@ -21,16 +21,13 @@ void DocumentClass::construct(DisplayContainer& current) {
 }
 
 const ClassRecord* DocumentClass::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<DocumentClass>("DocumentClass", Main::classInfo());
-        r.create = [](const std::vector<Value>& args) {
-            return Value(make(args.empty() ? nullptr : args[0].as<DisplayContainer>()));
-        };
-        r.createEmpty = [] { return Value(std::make_shared<DocumentClass>()); };
-        r.getStatic = [](std::string_view) -> std::optional<Value> { return std::nullopt; };
-        r.setStatic = [](std::string_view, const Value&) { return false; };
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<DocumentClass>("DocumentClass", Main::classInfo())
+            .constructedBy([](const std::vector<Value>& args) {
+                return make(args.empty() ? nullptr : args[0].as<DisplayContainer>());
+            })
+            .allocatedBy([] { return std::make_shared<DocumentClass>(); })
+            .record();
     return record;
 }
 

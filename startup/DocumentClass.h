@@ -23,7 +23,6 @@ public:
     // Attach to `current` (its topmost child from now on), build the scene, announce.
     static std::shared_ptr<DocumentClass> make(const std::shared_ptr<DisplayContainer>& current);
 
-    std::string className() const override { return "DocumentClass"; }
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
 

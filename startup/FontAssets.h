@@ -10,7 +10,7 @@
 
 #include "platform/assets/Font.h"
 #include "platform/assets/MediaFont.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 
 namespace tirna {
 
@@ -33,17 +33,11 @@ public:
         return font;
     }
 
-    std::string className() const override { return spec.className; }
-
     static const ClassRecord* classInfo() {
-        static const ClassRecord* record = [] {
-            ClassRecord r = recordFor<FontAsset>(spec.className, Base::classInfo());
-            r.create = [](const std::vector<Value>&) { return Value(make()); };
-            r.createEmpty = [] { return Value(std::make_shared<FontAsset>()); };
-            r.getStatic = [](std::string_view) -> std::optional<Value> { return std::nullopt; };
-            r.setStatic = [](std::string_view, const Value&) { return false; };
-            return ClassRegistry::global().add(std::move(r));
-        }();
+        static const ClassRecord* const record = ClassDeclaration<FontAsset>(spec.className, Base::classInfo())
+                                                     .constructedBy(&FontAsset::make)
+                                                     .allocatedBy([] { return std::make_shared<FontAsset>(); })
+                                                     .record();
         return record;
     }
     const ClassRecord* classRecord() const override { return classInfo(); }

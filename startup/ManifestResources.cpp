@@ -2,8 +2,7 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/FontRegistry.h"
-#include "platform/runtime/Callable.h"
-#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/KeyValueObject.h"
 #include "platform/system/System.h"
 #include "startup/FontAssets.h"
@@ -78,35 +77,14 @@ void ManifestResources::init(const Value& config) {
 }
 
 const ClassRecord* ManifestResources::classInfo() {
-    static const ClassRecord* record = [] {
-        ClassRecord r = recordFor<ManifestResources>("ManifestResources", nullptr);
-        r.staticNames = {"preloadLibraries", "preloadLibraryNames", "init"};
-        r.create = [](const std::vector<Value>&) { return Value(std::make_shared<ManifestResources>()); };
-        r.createEmpty = [] { return Value(std::make_shared<ManifestResources>()); };
-        r.getStatic = [](std::string_view name) -> std::optional<Value> {
-            if (name == "preloadLibraries") return Value(libraries());
-            if (name == "preloadLibraryNames") return Value(libraryNames());
-            if (name == "init") {
-                return Value(Callable::make("init", 1, [](const std::vector<Value>& args) {
-                    ManifestResources::init(args.empty() ? Value() : args[0]);
-                    return Value();
-                }));
-            }
-            return std::nullopt;
-        };
-        r.setStatic = [](std::string_view name, const Value& value) {
-            if (name == "preloadLibraries") {
-                libraries() = toValueList(value);
-                return true;
-            }
-            if (name == "preloadLibraryNames") {
-                libraryNames() = TextList::from(value);
-                return true;
-            }
-            return false;
-        };
-        return ClassRegistry::global().add(std::move(r));
-    }();
+    static const ClassRecord* const record =
+        ClassDeclaration<ManifestResources>("ManifestResources", nullptr)
+            .constructedBy([] { return std::make_shared<ManifestResources>(); })
+            .staticField("preloadLibraries", &preloadLibraries, [](const Value& v) { libraries() = toValueList(v); })
+            .staticField("preloadLibraryNames", &preloadLibraryNames,
+                         [](const Value& v) { libraryNames() = TextList::from(v); })
+            .staticMethod("init", &ManifestResources::init)
+            .record();
     return record;
 }
 

@@ -27,8 +27,6 @@ public:
     // sets lies in the asset system and the font registry, which reset themselves.
     static void reset();
 
-    std::string className() const override { return "ManifestResources"; }
-    Text toText() const override { return Text("ManifestResources"); }
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
 };
