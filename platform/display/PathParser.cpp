@@ -178,147 +178,198 @@ bool arcToCubics(std::vector<PathCommand>& out, double x1, double y1, double rx,
     return true;
 }
 
-}  // namespace
+// The commands of one path's data, read a command letter and its arguments at a time.
+class PathBuilder {
+public:
+    explicit PathBuilder(std::string_view data) : data_(data), r_(data) {}
 
-std::vector<PathCommand> PathParser::parse(std::string_view data) {
-    std::vector<PathCommand> out;
-    Reader r(data);
-    char command = 0;
-    double cx = 0, cy = 0;            // current point
-    double startX = 0, startY = 0;    // start of the subpath
-    double ctrlX = 0, ctrlY = 0;      // last control point, for S and T
-    char lastCurve = 0;               // 'C' after C/S, 'Q' after Q/T
+    std::vector<PathCommand> build();
 
-    while (!r.atEnd()) {
-        const char c = r.peek();
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
-            if (!std::strchr("MmLlHhVvCcSsQqTtAaZz", c)) r.error(std::string("unknown command '") + c + "'");
-            if (out.empty() && c != 'M' && c != 'm') r.error("path data must begin with a moveto command ('M' or 'm')");
-            command = c;
-            r.skip();
-        } else if (command == 0) {
-            r.error("path data must begin with a moveto command ('M' or 'm')");
-        } else if (command == 'Z' || command == 'z') {
-            r.error("expected a command after 'Z'");
-        } else if (!r.numberAhead()) {
-            r.error("unexpected character '" + shown(firstCharacter(data.substr(r.position()))) + "'");
-        }
-        const char issued = command;  // a move turns `command` into a line-to for what follows
-        const std::size_t arguments = r.position();
-        const std::size_t made = out.size();
-        const bool rel = command >= 'a' && command <= 'z';
-        const double ox = rel ? cx : 0;
-        const double oy = rel ? cy : 0;
-        char curve = 0;
-        // The next coordinate pair, made absolute.
-        auto readPoint = [&](double& x, double& y) {
-            x = r.number(command) + ox;
-            y = r.number(command) + oy;
-        };
-        // The first control point of a smooth curve: the last one mirrored through the current
-        // point when the previous segment was a curve of the same kind, else the current point.
-        auto reflectedControl = [&](char kind, double& x, double& y) {
-            x = lastCurve == kind ? 2 * cx - ctrlX : cx;
-            y = lastCurve == kind ? 2 * cy - ctrlY : cy;
-        };
-        switch (command) {
-            case 'M':
-            case 'm': {
-                double x, y;
-                readPoint(x, y);
-                out.push_back(moveTo(x, y));
-                cx = startX = x;
-                cy = startY = y;
-                command = rel ? 'l' : 'L';  // further pairs are line-tos
-                break;
-            }
-            case 'L':
-            case 'l': {
-                double x, y;
-                readPoint(x, y);
-                out.push_back(lineTo(x, y));
-                cx = x, cy = y;
-                break;
-            }
-            case 'H':
-            case 'h':
-                cx = r.number(command) + ox;
-                out.push_back(lineTo(cx, cy));
-                break;
-            case 'V':
-            case 'v':
-                cy = r.number(command) + oy;
-                out.push_back(lineTo(cx, cy));
-                break;
-            case 'C':
-            case 'c':
-            case 'S':
-            case 's': {
-                double x1, y1, x2, y2, x, y;
-                if (command == 'C' || command == 'c') {
-                    readPoint(x1, y1);
-                } else {
-                    reflectedControl('C', x1, y1);
-                }
-                readPoint(x2, y2);
-                readPoint(x, y);
-                out.push_back(cubicTo(x1, y1, x2, y2, x, y));
-                ctrlX = x2, ctrlY = y2;
-                cx = x, cy = y;
-                curve = 'C';
-                break;
-            }
-            case 'Q':
-            case 'q':
-            case 'T':
-            case 't': {
-                double qx, qy, x, y;
-                if (command == 'Q' || command == 'q') {
-                    readPoint(qx, qy);
-                } else {
-                    reflectedControl('Q', qx, qy);
-                }
-                readPoint(x, y);
-                out.push_back(cubicTo(cx + 2.0 / 3.0 * (qx - cx), cy + 2.0 / 3.0 * (qy - cy), x + 2.0 / 3.0 * (qx - x),
-                                      y + 2.0 / 3.0 * (qy - y), x, y));
-                ctrlX = qx, ctrlY = qy;
-                cx = x, cy = y;
-                curve = 'Q';
-                break;
-            }
-            case 'A':
-            case 'a': {
-                const double rx = r.number(command);
-                const double ry = r.number(command);
-                const double rotation = r.number(command);
-                const bool largeArc = r.flag(command);
-                const bool sweep = r.flag(command);
-                double x, y;
-                readPoint(x, y);
-                if (!arcToCubics(out, cx, cy, rx, ry, rotation, largeArc, sweep, x, y)) {
-                    r.errorAt(arguments, "the arc '" + std::string(1, command) + "' with radii " + written(rx) + " and " +
-                                             written(ry) + " has no finite curve");
-                }
-                cx = x, cy = y;
-                break;
-            }
-            case 'Z':
-            case 'z':
-                out.push_back(PathCommand{PathCommand::Op::Close});
-                cx = startX, cy = startY;
-                break;
-            default:
-                break;
-        }
-        lastCurve = curve;
-        for (std::size_t i = made; i < out.size(); ++i) {
-            const PathCommand& m = out[i];
-            if (!(inRange(m.x1) && inRange(m.y1) && inRange(m.x2) && inRange(m.y2) && inRange(m.x) && inRange(m.y))) {
-                r.errorAt(arguments, std::string("'") + issued + "' makes a point outside " + range());
-            }
+private:
+    void readCommand();
+    char segment(std::size_t arguments);
+    void move();
+    void line();
+    void cubic(bool smooth);
+    void quadratic(bool smooth);
+    void arc(std::size_t arguments);
+    void checkRange(char issued, std::size_t arguments, std::size_t made) const;
+
+    // The next coordinate pair, made absolute.
+    void readPoint(double& x, double& y) {
+        x = r_.number(command_) + ox_;
+        y = r_.number(command_) + oy_;
+    }
+    // The first control point of a smooth curve: the last one mirrored through the current point
+    // when the previous segment was a curve of the same kind, else the current point.
+    void reflectedControl(char kind, double& x, double& y) const {
+        x = lastCurve_ == kind ? 2 * cx_ - ctrlX_ : cx_;
+        y = lastCurve_ == kind ? 2 * cy_ - ctrlY_ : cy_;
+    }
+
+    std::string_view data_;
+    Reader r_;
+    std::vector<PathCommand> out_;
+    char command_ = 0;
+    double ox_ = 0, oy_ = 0;          // what the command's coordinates are relative to
+    double cx_ = 0, cy_ = 0;          // current point
+    double startX_ = 0, startY_ = 0;  // start of the subpath
+    double ctrlX_ = 0, ctrlY_ = 0;    // last control point, for S and T
+    char lastCurve_ = 0;              // 'C' after C/S, 'Q' after Q/T
+};
+
+std::vector<PathCommand> PathBuilder::build() {
+    while (!r_.atEnd()) {
+        readCommand();
+        const char issued = command_;  // a move turns command_ into a line-to for what follows
+        const std::size_t arguments = r_.position();
+        const std::size_t made = out_.size();
+        lastCurve_ = segment(arguments);
+        checkRange(issued, arguments, made);
+    }
+    return std::move(out_);
+}
+
+// A command letter, or the arguments of the last command once more.
+void PathBuilder::readCommand() {
+    const char c = r_.peek();
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+        if (!std::strchr("MmLlHhVvCcSsQqTtAaZz", c)) r_.error(std::string("unknown command '") + c + "'");
+        if (out_.empty() && c != 'M' && c != 'm') r_.error("path data must begin with a moveto command ('M' or 'm')");
+        command_ = c;
+        r_.skip();
+    } else if (command_ == 0) {
+        r_.error("path data must begin with a moveto command ('M' or 'm')");
+    } else if (command_ == 'Z' || command_ == 'z') {
+        r_.error("expected a command after 'Z'");
+    } else if (!r_.numberAhead()) {
+        r_.error("unexpected character '" + shown(firstCharacter(data_.substr(r_.position()))) + "'");
+    }
+}
+
+// One command's arguments, made into commands. Gives the kind of curve drawn ('C', 'Q' or 0),
+// which a smooth curve after it mirrors.
+char PathBuilder::segment(std::size_t arguments) {
+    const bool rel = command_ >= 'a' && command_ <= 'z';
+    ox_ = rel ? cx_ : 0;
+    oy_ = rel ? cy_ : 0;
+    switch (command_) {
+        case 'M':
+        case 'm':
+            move();
+            return 0;
+        case 'L':
+        case 'l':
+        case 'H':
+        case 'h':
+        case 'V':
+        case 'v':
+            line();
+            return 0;
+        case 'C':
+        case 'c':
+        case 'S':
+        case 's':
+            cubic(command_ == 'S' || command_ == 's');
+            return 'C';
+        case 'Q':
+        case 'q':
+        case 'T':
+        case 't':
+            quadratic(command_ == 'T' || command_ == 't');
+            return 'Q';
+        case 'A':
+        case 'a':
+            arc(arguments);
+            return 0;
+        case 'Z':
+        case 'z':
+            out_.push_back(PathCommand{PathCommand::Op::Close});
+            cx_ = startX_, cy_ = startY_;
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+void PathBuilder::move() {
+    double x, y;
+    readPoint(x, y);
+    out_.push_back(moveTo(x, y));
+    cx_ = startX_ = x;
+    cy_ = startY_ = y;
+    command_ = command_ == 'm' ? 'l' : 'L';  // further pairs are line-tos
+}
+
+void PathBuilder::line() {
+    if (command_ == 'H' || command_ == 'h') {
+        cx_ = r_.number(command_) + ox_;
+    } else if (command_ == 'V' || command_ == 'v') {
+        cy_ = r_.number(command_) + oy_;
+    } else {
+        double x, y;
+        readPoint(x, y);
+        cx_ = x, cy_ = y;
+    }
+    out_.push_back(lineTo(cx_, cy_));
+}
+
+void PathBuilder::cubic(bool smooth) {
+    double x1, y1, x2, y2, x, y;
+    if (smooth) {
+        reflectedControl('C', x1, y1);
+    } else {
+        readPoint(x1, y1);
+    }
+    readPoint(x2, y2);
+    readPoint(x, y);
+    out_.push_back(cubicTo(x1, y1, x2, y2, x, y));
+    ctrlX_ = x2, ctrlY_ = y2;
+    cx_ = x, cy_ = y;
+}
+
+// Drawn as the cubic curve that traces the same quadratic one.
+void PathBuilder::quadratic(bool smooth) {
+    double qx, qy, x, y;
+    if (smooth) {
+        reflectedControl('Q', qx, qy);
+    } else {
+        readPoint(qx, qy);
+    }
+    readPoint(x, y);
+    out_.push_back(cubicTo(cx_ + 2.0 / 3.0 * (qx - cx_), cy_ + 2.0 / 3.0 * (qy - cy_), x + 2.0 / 3.0 * (qx - x),
+                           y + 2.0 / 3.0 * (qy - y), x, y));
+    ctrlX_ = qx, ctrlY_ = qy;
+    cx_ = x, cy_ = y;
+}
+
+void PathBuilder::arc(std::size_t arguments) {
+    const double rx = r_.number(command_);
+    const double ry = r_.number(command_);
+    const double rotation = r_.number(command_);
+    const bool largeArc = r_.flag(command_);
+    const bool sweep = r_.flag(command_);
+    double x, y;
+    readPoint(x, y);
+    if (!arcToCubics(out_, cx_, cy_, rx, ry, rotation, largeArc, sweep, x, y)) {
+        r_.errorAt(arguments, "the arc '" + std::string(1, command_) + "' with radii " + written(rx) + " and " +
+                                  written(ry) + " has no finite curve");
+    }
+    cx_ = x, cy_ = y;
+}
+
+// Every point the command made, control points too, lies in range.
+void PathBuilder::checkRange(char issued, std::size_t arguments, std::size_t made) const {
+    for (std::size_t i = made; i < out_.size(); ++i) {
+        const PathCommand& m = out_[i];
+        if (!(inRange(m.x1) && inRange(m.y1) && inRange(m.x2) && inRange(m.y2) && inRange(m.x) && inRange(m.y))) {
+            r_.errorAt(arguments, std::string("'") + issued + "' makes a point outside " + range());
         }
     }
-    return out;
 }
+
+}  // namespace
+
+std::vector<PathCommand> PathParser::parse(std::string_view data) { return PathBuilder(data).build(); }
 
 }  // namespace tirna
