@@ -32,26 +32,15 @@ public:
     StaticTable statics;
     // The type test: is the value an instance of this class or of a subclass.
     std::function<bool(const Value& value)> isInstance;
-    std::function<std::optional<Value>(std::string_view name)> getStatic;
-    std::function<bool(std::string_view name, const Value& value)> setStatic;
 
     // By-name static access; nullopt / false report that no such static exists.
-    std::optional<Value> readStatic(std::string_view n) const { return getStatic ? getStatic(n) : statics.read(n); }
-    bool writeStatic(std::string_view n, const Value& v) const { return setStatic ? setStatic(n, v) : statics.write(n, v); }
+    std::optional<Value> readStatic(std::string_view n) const { return statics.read(n); }
+    bool writeStatic(std::string_view n, const Value& v) const { return statics.write(n, v); }
     bool test(const Value& v) const { return isInstance ? isInstance(v) : false; }
     // The class's own fields, then its own methods, each in declaration order.
     std::vector<std::string> memberNames() const { return members.memberNames(); }
     // This class or one of its ancestors is `other`.
     bool extends(const ClassRecord& other) const;
 };
-
-template <class T>
-ClassRecord recordFor(std::string name, const ClassRecord* superclass) {
-    ClassRecord r;
-    r.name = std::move(name);
-    r.superclass = superclass;
-    r.isInstance = [](const Value& v) { return v.as<T>() != nullptr; };
-    return r;
-}
 
 }  // namespace tirna

@@ -17,7 +17,7 @@ public:
     static ClassRegistry& global();
 
     // Enters the record under its name, replacing an earlier one of that name, and gives the
-    // stored record.
+    // stored record. A class enters through its ClassDeclaration, which calls this.
     const ClassRecord* add(ClassRecord record);
     // The record of that name, or null.
     const ClassRecord* find(std::string_view name) const;
