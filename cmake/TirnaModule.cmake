@@ -2,6 +2,9 @@
 
 add_library(tirna_options INTERFACE)
 target_include_directories(tirna_options INTERFACE ${PROJECT_SOURCE_DIR})
+# Where the tests, benchmarks and fuzzers find the project's own files; the program finds its
+# run-time data beside its executable instead.
+target_compile_definitions(tirna_options INTERFACE TIRNA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 target_compile_options(tirna_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
   -Wnon-virtual-dtor -Woverloaded-virtual)
@@ -21,15 +24,21 @@ if(TIRNA_SANITIZE)
   target_link_options(tirna_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# tirna_module(NAME DIR [DEPS ...]): a static library of every .cpp in DIR.
+# tirna_module(NAME DIR [DEPS ...] [EXCEPT FILE]): a static library of every .cpp in DIR but FILE
+# (an executable's own source, say).
 function(tirna_module name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "EXCEPT" "")
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(arg_EXCEPT)
+    string(REPLACE "." "\\." except ${arg_EXCEPT})
+    list(FILTER sources EXCLUDE REGEX "/${except}$")
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC tirna_options ${ARGN})
+    target_link_libraries(${name} PUBLIC tirna_options ${arg_UNPARSED_ARGUMENTS})
   else()
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE tirna_options ${ARGN})
+    target_link_libraries(${name} INTERFACE tirna_options ${arg_UNPARSED_ARGUMENTS})
   endif()
 endfunction()
 
@@ -47,7 +56,6 @@ function(tirna_tests name dir label)
     ${arg_UNPARSED_ARGUMENTS})
   target_compile_definitions(${name} PRIVATE
     TIRNA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
-    TIRNA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TIRNA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   set(filter "*")
