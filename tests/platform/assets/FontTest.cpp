@@ -85,13 +85,20 @@ TEST(SfntNames, OffsetsPointingOutsideAreIgnored) {
 
 // ---- the media-layer font and its construction protocol
 
+// A media font made as a subclass's by-name constructor makes one: its path and preset name
+// first, then the constructor step with the name given to it. A null Text leaves a field unset.
+std::shared_ptr<MediaFont> constructed(const Text& path, const Text& preset = Text(), const Text& given = Text()) {
+    auto font = std::make_shared<MediaFont>();
+    font->setFontPath(path);
+    font->setName(preset);
+    font->init(given);
+    return font;
+}
+
 TEST(MediaFont, PresetNameStandsWhateverTheFileCarries) {
     ScratchDir dir("font");
     dir.write("font/Other.ttf", testfiles::fontNamed(u"Some Other Family"));
-    auto font = std::make_shared<MediaFont>();
-    font->setFontPath(dir.file("font/Other.ttf"));
-    font->setName("Mushin");
-    font->init(Text());
+    auto font = constructed(dir.file("font/Other.ttf"), "Mushin");
     EXPECT_EQ(font->name(), Text("Mushin"));
     EXPECT_EQ(font->fileName(), Text("Other.ttf"));
     ASSERT_TRUE(font->glyphSource());
@@ -101,16 +108,11 @@ TEST(MediaFont, PresetNameStandsWhateverTheFileCarries) {
 TEST(MediaFont, FontWithoutNameTakesTheFileFamily) {
     ScratchDir dir("font");
     dir.write("a.ttf", testfiles::fontNamed(u"いろは角"));
-    auto font = std::make_shared<MediaFont>();
-    font->setFontPath(dir.file("a.ttf"));
-    font->init(Text());
+    auto font = constructed(dir.file("a.ttf"));
     EXPECT_EQ(font->name(), Text("いろは角"));
 
     // A name given to the constructor step beats both the preset and the file.
-    auto given = std::make_shared<MediaFont>();
-    given->setFontPath(dir.file("a.ttf"));
-    given->setName("Preset");
-    given->init(Text("Given"));
+    auto given = constructed(dir.file("a.ttf"), "Preset", "Given");
     EXPECT_EQ(given->name(), Text("Given"));
 }
 
@@ -118,22 +120,17 @@ TEST(MediaFont, MissingOrUnreadableFileIsNoFailure) {
     ScratchDir dir("font");
     dir.write("dir-not-file/x", std::string("x"));
     for (const std::string& path : {std::string("no-such-dir/mushin.otf"), dir.file("dir-not-file"), std::string()}) {
-        auto named = std::make_shared<MediaFont>();
-        named->setFontPath(path);
-        named->setName("Mushin");
-        EXPECT_NO_THROW(named->init(Text())) << path;
+        std::shared_ptr<MediaFont> named;
+        EXPECT_NO_THROW(named = constructed(path, "Mushin")) << path;
         EXPECT_EQ(named->name(), Text("Mushin")) << path;
         EXPECT_EQ(named->fontPath(), Text(path));
         EXPECT_FALSE(named->glyphSource()) << path;
 
-        auto unnamed = std::make_shared<MediaFont>();
-        unnamed->setFontPath(path);
-        unnamed->init(Text());
+        auto unnamed = constructed(path);
         EXPECT_TRUE(unnamed->name().isNull()) << path;
     }
     // Without a path nothing is loaded and no file name is recorded.
-    auto bare = std::make_shared<MediaFont>();
-    bare->init(Text());
+    auto bare = constructed(Text());
     EXPECT_TRUE(bare->fileName().isNull());
     EXPECT_FALSE(bare->glyphSource());
 }
@@ -143,12 +140,8 @@ TEST(MediaFont, RelativePathIsOpenedFromTheWorkingDirectoryExactlyAsWritten) {
     dir.write("font/Mushin.otf", testfiles::fontNamed(u"Mushin"));
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.file(""));
-    auto exact = std::make_shared<MediaFont>();
-    exact->setFontPath("font/Mushin.otf");
-    exact->init(Text());
-    auto otherCase = std::make_shared<MediaFont>();
-    otherCase->setFontPath("font/mushin.otf");
-    otherCase->init(Text());
+    auto exact = constructed("font/Mushin.otf");
+    auto otherCase = constructed("font/mushin.otf");
     std::filesystem::current_path(previous);
 
     EXPECT_TRUE(exact->glyphSource());
@@ -202,10 +195,7 @@ TEST(FontClasses, ByNameFields) {
 TEST(FontClasses, CopyTakesEveryFontFieldAndSharesTheGlyphSource) {
     ScratchDir dir("font");
     dir.write("font/m.otf", testfiles::fontNamed(u"File Family"));
-    auto source = std::make_shared<MediaFont>();
-    source->setFontPath(dir.file("font/m.otf"));
-    source->setName("Mushin");
-    source->init(Text());
+    auto source = constructed(dir.file("font/m.otf"), "Mushin");
 
     FontPtr copy = Font::copyOf(*source);
     EXPECT_NE(copy.get(), static_cast<MediaFont*>(source.get()));

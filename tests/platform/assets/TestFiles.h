@@ -1,12 +1,8 @@
 #pragma once
-// Helpers shared by the asset tests: a scratch directory, file writing, and a generated sfnt
-// font file that holds just a 'name' table.
-
-#include <unistd.h>
+// Font files for the asset tests, made in memory: sfnt files that hold just a 'name' table, with
+// the records a test asks for. ScratchDir, where the tests write them, comes from tests/support.
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
