@@ -12,10 +12,10 @@ namespace tirna {
 namespace {
 
 using test::filledRect;
+using test::kBlack;
+using test::kRed;
 using test::RenderStage;
 
-constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kUntouched = 0x12345678u;
 
 // Lent memory with rows longer than the image, so that writes past a row's end show.

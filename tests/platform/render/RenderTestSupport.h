@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers shared by the renderer tests: a stage with a renderer of the same size, pixel
-// reads and a quick shape maker.
+// Small helpers shared by the renderer tests: colours as stored, a stage with a renderer of the same
+// size, pixel reads and a quick shape maker.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,10 @@
 #include "platform/render/Renderer.h"
 
 namespace tirna::test {
+
+// Opaque pixels as the renderer stores them.
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kRed = 0xFFFF0000u;
 
 struct RenderStage {
     explicit RenderStage(int w = 64, int h = 64, std::uint32_t background = 0x000000)

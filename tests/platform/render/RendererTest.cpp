@@ -15,10 +15,9 @@ namespace tirna {
 namespace {
 
 using test::filledRect;
+using test::kBlack;
+using test::kRed;
 using test::RenderStage;
-
-constexpr std::uint32_t kBlack = 0xFF000000u;
-constexpr std::uint32_t kRed = 0xFFFF0000u;
 
 TEST(Renderer, HalfTransparentRectOverBlack) {
     RenderStage s;
