@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -25,15 +24,11 @@ struct Case {
     std::string expected;  // a part of the failure text; {dir} stands for the scratch directory
 };
 
-void writeFile(const fs::path& path, const std::string& text) {
-    fs::remove_all(path);
-    std::ofstream(path, std::ios::binary) << text;
-}
 auto library(const std::string& text) {
-    return [text](const ScratchDir& d) { writeFile(d.path() / "lib" / "tirna.json", text); };
+    return [text](const ScratchDir& d) { d.write("lib/tirna.json", text); };
 }
 auto manifest(const std::string& text) {
-    return [text](const ScratchDir& d) { writeFile(d.path() / "manifest" / "default.json", text); };
+    return [text](const ScratchDir& d) { d.write("manifest/default.json", text); };
 }
 std::string withPath(const std::string& d) {
     return R"({"version": 1, "symbols": {"A": {"layers": [{"shape": [{"type": "path", "d": ")" + d + R"("}]}]}}})";
@@ -93,7 +88,7 @@ const Case kCases[] = {
     {"a PNG chunk that claims 2 GiB",
      [](const ScratchDir& d) {
          fs::copy_file(TIRNA_FIXTURES "/regressions/png/splt-claims-2gib.png", d.path() / "lib" / "splt.png");
-         writeFile(d.path() / "lib" / "tirna.json", R"({"version": 1, "bitmaps": {"b": {"path": "lib/splt.png"}}})");
+         d.write("lib/tirna.json", R"({"version": 1, "bitmaps": {"b": {"path": "lib/splt.png"}}})");
      },
      "{dir}/lib/tirna.json: bitmap \"b\": cannot decode \"{dir}/lib/splt.png\": the file ends early, in chunk sPLT"},
     {"an arc with radii out of range", library(withPath("M0 0 A1e100 1e100 0 0 0 1 0")),
