@@ -40,14 +40,9 @@ void MediaFont::copyFontFields(const MediaFont& other) {
 }
 
 const ClassRecord* MediaFont::classInfo() {
-    // The first argument, when given, is the font name.
     static const ClassRecord* const record =
         ClassDeclaration<MediaFont>("media.Font", nullptr)
-            .constructedBy([](const std::vector<Value>& args) {
-                auto font = std::make_shared<MediaFont>();
-                font->init(args.empty() ? Text() : args[0].toText());
-                return font;
-            })
+            .constructedBy(&constructWith<MediaFont>)
             .allocatedBy([] { return std::make_shared<MediaFont>(); })
             .field("name", &MediaFont::name, &MediaFont::setName)
             .field("__fontPath", &MediaFont::fontPath, &MediaFont::setFontPath)

@@ -39,6 +39,14 @@ public:
 
     // The base constructor step (see above).
     void init(const Text& name);
+    // Construction by name of a font class that follows the protocol: step 1, then step 3 with
+    // the first argument, when given, as the name.
+    template <class F>
+    static std::shared_ptr<F> constructWith(const std::vector<Value>& args) {
+        auto font = std::make_shared<F>();
+        font->init(args.empty() ? Text() : args[0].toText());
+        return font;
+    }
 
     const Text& name() const { return name_; }
     void setName(Text name) { name_ = std::move(name); }

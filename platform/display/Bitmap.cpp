@@ -26,9 +26,8 @@ Rect Bitmap::contentBounds() const {
 }
 
 const ClassRecord* Bitmap::classInfo() {
-    static const ClassRecord* const record = ClassDeclaration<Bitmap>("Bitmap", DisplayObject::classInfo())
-                                                 .constructedBy([] { return Bitmap::make(); })
-                                                 .record();
+    static const ClassRecord* const record =
+        ClassDeclaration<Bitmap>("Bitmap", DisplayObject::classInfo()).constructedBy([] { return make(); }).record();
     return record;
 }
 

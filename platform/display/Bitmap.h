@@ -12,6 +12,9 @@ public:
     ~Bitmap() override;
     static std::shared_ptr<Bitmap> make(BitmapDataPtr data = nullptr) { return std::make_shared<Bitmap>(std::move(data)); }
 
+    static const ClassRecord* classInfo();
+    const ClassRecord* classRecord() const override { return classInfo(); }
+
     const BitmapDataPtr& bitmapData() const { return data_; }
     void setBitmapData(BitmapDataPtr data);
     // Whether scaled drawing filters the pixels.
@@ -19,9 +22,6 @@ public:
     void setSmoothing(bool smoothing);
 
     Rect contentBounds() const override;
-
-    static const ClassRecord* classInfo();
-    const ClassRecord* classRecord() const override { return classInfo(); }
 
 protected:
     bool interactive() const override { return false; }

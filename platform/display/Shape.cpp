@@ -35,9 +35,8 @@ Rect Shape::contentBounds() const {
 }
 
 const ClassRecord* Shape::classInfo() {
-    static const ClassRecord* const record = ClassDeclaration<Shape>("Shape", DisplayObject::classInfo())
-                                                 .constructedBy([] { return Shape::make(); })
-                                                 .record();
+    static const ClassRecord* const record =
+        ClassDeclaration<Shape>("Shape", DisplayObject::classInfo()).constructedBy([] { return make(); }).record();
     return record;
 }
 

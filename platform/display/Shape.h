@@ -23,15 +23,15 @@ public:
         return std::make_shared<Shape>(std::move(parts));
     }
 
+    static const ClassRecord* classInfo();
+    const ClassRecord* classRecord() const override { return classInfo(); }
+
     const std::vector<ShapeData>& parts() const { return parts_; }
     void setParts(std::vector<ShapeData> parts);
     void addPart(ShapeData part);
     void clear() { setParts({}); }
 
     Rect contentBounds() const override;
-
-    static const ClassRecord* classInfo();
-    const ClassRecord* classRecord() const override { return classInfo(); }
 
 protected:
     bool interactive() const override { return false; }

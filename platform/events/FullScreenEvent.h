@@ -13,11 +13,11 @@ public:
     static std::shared_ptr<FullScreenEvent> make(std::string type, bool bubbles = false, bool cancelable = false,
                                                  bool fullScreen = false, bool interactive = false);
 
-    bool fullScreen() const { return fullScreen_; }
-    bool interactive() const { return interactive_; }
-
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
+
+    bool fullScreen() const { return fullScreen_; }
+    bool interactive() const { return interactive_; }
 
 protected:
     void appendTextFields(std::string& out) const override;

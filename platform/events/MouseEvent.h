@@ -22,13 +22,13 @@ public:
                                             double localX = 0, double localY = 0, double stageX = 0,
                                             double stageY = 0);
 
+    static const ClassRecord* classInfo();
+    const ClassRecord* classRecord() const override { return classInfo(); }
+
     double localX() const { return localX_; }
     double localY() const { return localY_; }
     double stageX() const { return stageX_; }
     double stageY() const { return stageY_; }
-
-    static const ClassRecord* classInfo();
-    const ClassRecord* classRecord() const override { return classInfo(); }
 
 protected:
     void appendTextFields(std::string& out) const override;

@@ -15,11 +15,11 @@ public:
     static std::shared_ptr<UncaughtErrorEvent> make(std::string type = UNCAUGHT_ERROR, bool bubbles = true,
                                                     bool cancelable = true, Value error = Value());
 
-    // The failure value, as it was thrown.
-    const Value& error() const { return error_; }
-
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
+
+    // The failure value, as it was thrown.
+    const Value& error() const { return error_; }
 
 protected:
     void appendTextFields(std::string& out) const override;

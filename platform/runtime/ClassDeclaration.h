@@ -142,28 +142,31 @@ public:
 
     template <class Get>
     ClassDeclaration& staticField(std::string name, Get get) {
-        record_.statics.add({std::move(name), staticReader(get), nullptr});
-        return *this;
+        return addStatic({std::move(name), staticReader(get), nullptr});
     }
     template <class Get, class Set>
     ClassDeclaration& staticField(std::string name, Get get, Set set) {
-        record_.statics.add({std::move(name), staticReader(get), staticWriter(set)});
-        return *this;
+        return addStatic({std::move(name), staticReader(get), staticWriter(set)});
     }
     template <class Fn>
     ClassDeclaration& staticMethod(std::string name, Fn fn) {
-        record_.statics.add({name, [name, fn] { return Value(functionValue(name, fn)); }, nullptr});
-        return *this;
+        return addStatic({name, [name, fn] { return Value(functionValue(name, fn)); }, nullptr});
     }
 
     // Enters the record in the class registry and gives the stored record.
     const ClassRecord* record() {
         record_.members = members_;
-        record_.staticNames = record_.statics.names();
         return ClassRegistry::global().add(std::move(record_));
     }
 
 private:
+    ClassDeclaration& addStatic(StaticTable::Entry entry) {
+        const std::string name = entry.name;
+        record_.statics.add(std::move(entry));
+        record_.staticNames.push_back(name);
+        return *this;
+    }
+
     template <class Get>
     static std::function<Value()> staticReader(Get get) {
         static_assert(std::is_invocable_v<Get>, "a static reader takes nothing");

@@ -24,7 +24,7 @@ public:
     std::function<Value(const std::vector<Value>& args)> create;
     // Construction without running the constructor.
     std::function<Value()> createEmpty;
-    // The names of `statics`, in declaration order.
+    // The names of `statics`, in declaration order (ClassDeclaration lists them).
     std::vector<std::string> staticNames;
     // The class's own members; those of the superclasses stay in their records.
     MemberTable members;

@@ -29,11 +29,4 @@ bool StaticTable::write(std::string_view name, const Value& value) const {
     return true;
 }
 
-std::vector<std::string> StaticTable::names() const {
-    std::vector<std::string> out;
-    out.reserve(entries_.size());
-    for (const Entry& e : entries_) out.push_back(e.name);
-    return out;
-}
-
 }  // namespace tirna

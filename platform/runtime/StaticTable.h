@@ -1,7 +1,7 @@
 #pragma once
 // The statics one class exposes by name, declared once: the class record holds the table, and
-// the record's static names, readStatic and writeStatic follow from it. Build one with
-// ClassDeclaration::staticField / staticMethod (platform/runtime/ClassDeclaration.h).
+// its readStatic and writeStatic answer from it. Build one with ClassDeclaration::staticField /
+// staticMethod (platform/runtime/ClassDeclaration.h), which also lists the names in the record.
 //
 // A table holds, in declaration order, one entry per static: its name, a reader (for a static
 // function, a reader that makes a new function value on every read) and an optional writer.
@@ -38,8 +38,6 @@ public:
     std::optional<Value> read(std::string_view name) const;
     // Writes the static; false when none of that name is declared here or it cannot be assigned.
     bool write(std::string_view name, const Value& value) const;
-    // In declaration order.
-    std::vector<std::string> names() const;
 
 private:
     const Entry* find(std::string_view name) const;

@@ -31,18 +31,7 @@ public:
     }
     static void ping() { ++pings(); }
 
-    static const ClassRecord* classInfo() {
-        static const ClassRecord* const record =
-            ClassDeclaration<Dial>("test.Dial", nullptr)
-                .constructedBy([] { return std::make_shared<Dial>(); })
-                .staticField("limit", &Dial::limit, &Dial::setLimit)
-                .staticMethod("twice", &Dial::twice)
-                .staticField("labels", &Dial::labels, [](const Value& v) { labels() = TextList::from(v); })
-                .staticField("version", [] { return 3; })
-                .staticMethod("ping", &Dial::ping)
-                .record();
-        return record;
-    }
+    static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
 };
 
@@ -51,18 +40,7 @@ class Knob : public Dial {
 public:
     bool constructed = false;
 
-    static const ClassRecord* classInfo() {
-        static const ClassRecord* const record =
-            ClassDeclaration<Knob>("test.Knob", Dial::classInfo())
-                .allocatedBy([] { return std::make_shared<Knob>(); })
-                .constructedBy([] {
-                    auto knob = std::make_shared<Knob>();
-                    knob->constructed = true;
-                    return knob;
-                })
-                .record();
-        return record;
-    }
+    static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
 };
 
@@ -71,10 +49,7 @@ class PlainKnob : public Knob {};
 
 class Panel : public Object {
 public:
-    static const ClassRecord* classInfo() {
-        static const ClassRecord* const record = ClassDeclaration<Panel>("test.Panel", nullptr).abstract().record();
-        return record;
-    }
+    static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
 };
 
@@ -83,19 +58,53 @@ class Slider : public Object {
 public:
     std::int32_t position = 0;
 
-    static const ClassRecord* classInfo() {
-        static const ClassRecord* const record =
-            ClassDeclaration<Slider>("test.Slider", nullptr)
-                .constructedBy([](const std::vector<Value>& args) {
-                    auto slider = std::make_shared<Slider>();
-                    slider->position = args.empty() ? -1 : args[0].toInt();
-                    return Value(slider);
-                })
-                .record();
-        return record;
-    }
+    static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
 };
+
+// Declared as a class of the program declares itself: in its source, apart from the class.
+const ClassRecord* Dial::classInfo() {
+    static const ClassRecord* const record =
+        ClassDeclaration<Dial>("test.Dial", nullptr)
+            .constructedBy([] { return std::make_shared<Dial>(); })
+            .staticField("limit", &Dial::limit, &Dial::setLimit)
+            .staticMethod("twice", &Dial::twice)
+            .staticField("labels", &Dial::labels, [](const Value& v) { labels() = TextList::from(v); })
+            .staticField("version", [] { return 3; })
+            .staticMethod("ping", &Dial::ping)
+            .record();
+    return record;
+}
+
+const ClassRecord* Knob::classInfo() {
+    static const ClassRecord* const record =
+        ClassDeclaration<Knob>("test.Knob", Dial::classInfo())
+            .allocatedBy([] { return std::make_shared<Knob>(); })
+            .constructedBy([] {
+                auto knob = std::make_shared<Knob>();
+                knob->constructed = true;
+                return knob;
+            })
+            .record();
+    return record;
+}
+
+const ClassRecord* Panel::classInfo() {
+    static const ClassRecord* const record = ClassDeclaration<Panel>("test.Panel", nullptr).abstract().record();
+    return record;
+}
+
+const ClassRecord* Slider::classInfo() {
+    static const ClassRecord* const record =
+        ClassDeclaration<Slider>("test.Slider", nullptr)
+            .constructedBy([](const std::vector<Value>& args) {
+                auto slider = std::make_shared<Slider>();
+                slider->position = args.empty() ? -1 : args[0].toInt();
+                return Value(slider);
+            })
+            .record();
+    return record;
+}
 
 std::string failureOf(const std::function<void()>& run) {
     try {
@@ -107,6 +116,7 @@ std::string failureOf(const std::function<void()>& run) {
 }
 
 TEST(ClassDeclaration, StaticFieldsReadAndWriteAsDeclared) {
+    Dial::setLimit(10);
     const ClassRecord* record = Dial::classInfo();
     EXPECT_EQ(record->staticNames, (std::vector<std::string>{"limit", "twice", "labels", "version", "ping"}));
     EXPECT_EQ(ClassRegistry::global().find("test.Dial"), record);
