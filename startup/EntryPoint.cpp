@@ -6,6 +6,7 @@
 #include "platform/app/Application.h"
 #include "platform/assets/AssetClasses.h"
 #include "platform/backend/SdlBackend.h"
+#include "platform/backend/SdlErrorBox.h"
 #include "platform/display/DisplayClasses.h"
 #include "platform/display/DisplayContainer.h"
 #include "platform/events/EventClasses.h"
@@ -52,6 +53,8 @@ void registerAllClasses() {
 
 int entryPoint() {
     System::prepareConsole();
+    // Before anything can fail: the OS services cannot reach SDL's box themselves.
+    System::setWindowBox(SdlErrorBox::show);
     const int code = runProtected([] {
         registerAllClasses();
         initialiseStatics();

@@ -1,8 +1,8 @@
 #pragma once
-// The program's entry: console preparation, then, inside the protected region, the registration
-// of every class, the static initialisation and ApplicationMain.main. A failure that reaches it
-// is shown in the "Error" box and the result is -1; the result is 0 when main returned (the
-// exit event was cancelled).
+// The program's entry: console preparation and SDL's box for the "Error" box, then, inside the
+// protected region, the registration of every class, the static initialisation and
+// ApplicationMain.main. A failure that reaches it is shown in the "Error" box and the result is
+// -1; the result is 0 when main returned (the exit event was cancelled).
 
 #include <functional>
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -19,7 +18,6 @@
 #include <io.h>
 #include <windows.h>
 #else
-#include <SDL.h>
 #include <unistd.h>
 #endif
 
@@ -28,6 +26,9 @@ namespace tirna {
 namespace {
 
 constexpr const char* kCaption = "Error";
+
+// Set by the start-up: SDL's box, which this layer cannot reach itself. Windows does not ask it.
+System::WindowBox windowBox;
 
 // Appends "/" unless the path already ends in a separator ("/" as cwd must not become "//").
 // An empty path stays empty, so that an unknown working directory leaves the result relative to
@@ -56,26 +57,6 @@ Function lookUp(HMODULE module, const char* name) {
 }
 
 #else
-
-bool isOffscreenDriver(const char* driver) {
-    return driver && (SDL_strcasecmp(driver, "dummy") == 0 || SDL_strcasecmp(driver, "offscreen") == 0);
-}
-
-bool isSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-// SDL's box needs a real video driver; asking it anyway under a headless driver would either fail
-// or, worse, reach for an X server the caller meant to avoid.
-bool osBoxReachable() {
-    if (isOffscreenDriver(SDL_GetHint(SDL_HINT_VIDEODRIVER))) return false;
-    if (isOffscreenDriver(SDL_GetCurrentVideoDriver())) return false;
-#ifdef __unix__
-    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY")) return false;
-#endif
-    return true;
-}
 
 void writeToStandardError(const std::string& text) {
     const std::string line = std::string("Error: ") + text + "\n";
@@ -163,10 +144,12 @@ void System::showErrorBox(const Text& text) {
 #ifdef _WIN32
     MessageBoxA(nullptr, shown.c_str(), kCaption, MB_OK);
 #else
-    if (osBoxReachable() && SDL_ShowSimpleMessageBox(0, kCaption, shown.c_str(), nullptr) == 0) return;
+    if (windowBox && windowBox(kCaption, shown)) return;
     writeToStandardError(shown);
 #endif
 }
+
+void System::setWindowBox(WindowBox box) { windowBox = std::move(box); }
 
 std::string System::rootPathFromExecutable(const std::string& exePath,
                                            const std::string& workingDirectory) {

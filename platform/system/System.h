@@ -1,7 +1,13 @@
 #pragma once
 // Services of the operating system that the start-up needs: where the executable lies, the
 // console for the log lines, and the modal "Error" box for a failure that ends the program.
+//
+// Decisions: on Linux the box is the window system's, which SDL draws: SDL belongs to the
+// backend, so this layer only asks the box the start-up installed (setWindowBox), and without
+// one, or where it cannot be shown, its headless twin writes the text to standard error.
+// Windows has a box of its own.
 
+#include <functional>
 #include <string>
 
 #include "platform/runtime/Text.h"
@@ -12,6 +18,10 @@ class System {
 public:
     System() = delete;
 
+    // The window system's "Error" box: shows the text under the caption with one OK button and
+    // returns once the user has closed it; false when it can show none here (no display).
+    using WindowBox = std::function<bool(const std::string& caption, const std::string& text)>;
+
     // The executable's full path as the OS reports it; the null text when it cannot be found.
     static Text executablePath();
     // The process's current working directory; the null text when it cannot be read.
@@ -21,6 +31,10 @@ public:
     // process that started it; everywhere standard output and error become unbuffered.
     // Call it first, before anything writes to the standard streams.
     static void prepareConsole();
+
+    // The box that showErrorBox shows, unless redirected, where the OS has none of its own (all
+    // but Windows); an empty one takes it away.
+    static void setWindowBox(WindowBox box);
 
     // A modal box captioned "Error" with the text (a null text shows empty) and one OK button;
     // returns when the user closes it. Where no box can be shown, the text goes to standard

@@ -12,27 +12,12 @@
 
 #include "platform/system/ErrorBoxRedirect.h"
 #include "platform/system/System.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace tirna {
 namespace {
 
-// Sets (or with nullopt, removes) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(SystemRootPath, DirectoryOfTheExecutableMadeAbsolute) {
     struct Case {
@@ -142,6 +127,39 @@ TEST(SystemErrorBox, WithoutADisplayTheTextGoesToStandardError) {
         System::showErrorBox(c.text);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.written) << c.why;
     }
+}
+
+// The window box the start-up installs: asked after a redirect and before standard error, which
+// gets the text only when the box could not show it.
+TEST(SystemErrorBox, TheWindowBoxComesBetweenARedirectAndStandardError) {
+    struct Case {
+        const char* why;
+        bool boxShows;
+        bool redirected;
+        Text text;
+        std::vector<std::string> boxes;
+        const char* written;
+    };
+    const std::vector<Case> cases = {
+        {"the box shows", true, false, Text("x"), {"Error:x"}, ""},
+        {"the box cannot show", false, false, Text("x"), {"Error:x"}, "Error: x\n"},
+        {"null text", true, false, Text(), {"Error:"}, ""},
+        {"a redirect", true, true, Text("x"), {}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> boxes;
+        System::setWindowBox([&](const std::string& caption, const std::string& text) {
+            boxes.push_back(caption + ":" + text);
+            return c.boxShows;
+        });
+        std::optional<ErrorBoxRedirect> redirect;
+        if (c.redirected) redirect.emplace([](const std::string&, const std::string&) {});
+        testing::internal::CaptureStderr();
+        System::showErrorBox(c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.written) << c.why;
+        EXPECT_EQ(boxes, c.boxes) << c.why;
+    }
+    System::setWindowBox({});
 }
 
 }  // namespace
