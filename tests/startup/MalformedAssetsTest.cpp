@@ -113,7 +113,9 @@ TEST_P(MalformedAssets, EndWithTheErrorAndExitCode255) {
     ASSERT_FALSE(copy.program.empty());
     c.alter(copy.dir);
 
-    const Outcome o = run({copy.program}, copy.dir.path(), std::chrono::seconds(10), kAddressSpaceMiB);
+    // A hang detector: the slowest case takes under 3 s under the sanitizers on a machine that
+    // also builds the project at full parallelism.
+    const Outcome o = run({copy.program}, copy.dir.path(), std::chrono::seconds(30), kAddressSpaceMiB);
 
     ASSERT_FALSE(o.timedOut) << c.name;
     EXPECT_EQ(o.exitCode, 255) << c.name << "\n" << o.err;
