@@ -25,8 +25,9 @@
 //
 // Constructions: `constructedBy` takes the argument list, or nothing when it reads none. One
 // that reads none is also the construction without the constructor (createEmpty), unless
-// `allocatedBy` names another. `abstract` makes both fail. Without any of them the class
-// cannot be constructed by name. Each gives the new object, as a shared pointer or a value.
+// `allocatedBy` names another. `abstract` makes both fail with "<name> is abstract: create one
+// of its subclasses". Without any of them the class cannot be constructed by name. Each gives
+// the new object, as a shared pointer or a value.
 // Members: field, variable, property and method, as Members<T> declares them
 // (platform/runtime/Members.h).
 // Statics: a static field has a reader taking nothing and optionally a writer, which is a
@@ -36,6 +37,8 @@
 // method's.
 //
 // Decisions:
+// - The name is written once, here: Object::className reads it from the record, so no class
+//   overrides className to say it again.
 // - The type test is a C++ dynamic cast to T, so the record answers for every C++ subclass,
 //   declared or not.
 // - The function-local static runs the declaration once, on the first use of classInfo and so
@@ -110,7 +113,6 @@ public:
         allocated_ = true;
         return *this;
     }
-    // Both constructions fail, naming the class.
     ClassDeclaration& abstract() {
         const std::string text = record_.name + " is abstract: create one of its subclasses";
         record_.create = [text](const std::vector<Value>&) -> Value { fail(text); };

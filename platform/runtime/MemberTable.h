@@ -1,7 +1,8 @@
 #pragma once
 // The members one class exposes by name, declared once: the class record holds the table, and
 // the record's member names, Object::getMember/setMember/listFields and the "Invalid field:"
-// failure all follow from it. Build one with Members<T> (platform/runtime/Members.h).
+// failure all follow from it. A class builds its table in its ClassDeclaration, through Members<T>
+// (platform/runtime/ClassDeclaration.h, Members.h).
 //
 // A table holds, each in declaration order:
 //   fields ....... name, reader, optional writer (a field without one is read-only)

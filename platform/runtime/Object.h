@@ -2,7 +2,7 @@
 // Root of every object the runtime can hold in a dynamic value.
 //
 // By-name access walks the member tables of the object's class record chain (ClassRecord::
-// members, declared once per class with Members<T>); no class answers names by hand.
+// members, declared once per class in its ClassDeclaration); no class answers names by hand.
 //
 // Decisions:
 // - A write to a read-only field or to a method's name is left to the superclasses, so it fails
