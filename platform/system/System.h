@@ -2,10 +2,11 @@
 // Services of the operating system that the start-up needs: where the executable lies, the
 // console for the log lines, and the modal "Error" box for a failure that ends the program.
 //
-// Decisions: on Linux the box is the window system's, which SDL draws: SDL belongs to the
-// backend, so this layer only asks the box the start-up installed (setWindowBox), and without
-// one, or where it cannot be shown, its headless twin writes the text to standard error.
-// Windows has a box of its own.
+// Decisions: what each OS does its own way lives in one file for that OS (linux/, windows/),
+// and CMake compiles the one of the OS it builds for, as SDL does with its drivers. On Linux
+// the box is the window system's, which SDL draws: SDL belongs to the backend, so this layer
+// only asks the box the start-up installed (setWindowBox), and without one, or where it cannot be
+// shown, its headless twin writes the text to standard error. Windows has a box of its own.
 
 #include <functional>
 #include <string>
@@ -47,6 +48,13 @@ public:
     // the working directory, and a file in the root "/" gives "/".
     static std::string rootPathFromExecutable(const std::string& exePath,
                                               const std::string& workingDirectory);
+
+private:
+    // The two that the file of each OS defines.
+    // Ties the standard streams to a console where the OS does not do it for the process.
+    static void attachToConsole();
+    // The OS's box or the installed window box; false when neither could show the text.
+    static bool showOsBox(const std::string& caption, const std::string& text);
 };
 
 }  // namespace tirna
