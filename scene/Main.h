@@ -118,7 +118,7 @@ public:
     MovieClipPtr buttonBox;
     MovieClipPtr myStage;
     std::shared_ptr<Timer> StageTimer;
-    MovieClipPtr Awa;
+    MovieClipPtr Awa;  // the scene never sets it; it is kept as one of the fields readable by name
     std::int32_t FireMax = 0;
     std::int32_t myStage_xp = 0;
     std::int32_t myStage_yp = 0;

@@ -16,7 +16,8 @@
 #define TIRNA_EXPORT __attribute__((visibility("default"), used))
 #endif
 
-// Ask hybrid-graphics drivers to run the program on the high-performance graphics processor.
+// Ask hybrid-graphics drivers to run the program on the high-performance graphics processor. Only
+// Windows drivers read these exported symbols; they stay in every build, as the program's request.
 extern "C" {
 TIRNA_EXPORT std::int32_t NvOptimusEnablement = 1;
 TIRNA_EXPORT std::int32_t AmdPowerXpressRequestHighPerformance = 1;

@@ -31,7 +31,6 @@ public:
     void remove(const CallablePtr& listener);
     void removeAll();
     bool has(const CallablePtr& listener) const;
-    bool hasListeners() const { return !entries_.empty(); }
     std::size_t size() const { return entries_.size(); }
 
     void dispatch(const std::vector<Value>& args);

@@ -40,8 +40,6 @@ public:
     // frame 1 and plays when there is more than one frame. Frame 1's script does not run here.
     void setTimeline(TimelinePtr timeline);
     const TimelinePtr& timeline() const { return timeline_; }
-    // The child of each layer, in layer order.
-    const std::vector<std::shared_ptr<DisplayObject>>& layerChildren() const { return layerChildren_; }
 
     int totalFrames() const { return totalFrames_; }
     int currentFrame() const { return currentFrame_; }

@@ -9,10 +9,6 @@ struct PathCommand {
     Op op = Op::MoveTo;
     // MoveTo/LineTo: (x1, y1). CubicTo: control points (x1, y1), (x2, y2), end point (x, y).
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x = 0, y = 0;
-
-    // The point the command ends at (for Close: unused).
-    double endX() const { return op == Op::CubicTo ? x : x1; }
-    double endY() const { return op == Op::CubicTo ? y : y1; }
     bool operator==(const PathCommand& other) const = default;
 };
 

@@ -70,7 +70,6 @@ public:
     void pointerMove(double x, double y);
     void pointerDown(double x, double y);
     void pointerUp(double x, double y);
-    bool pointerPressed() const { return pressed_; }
     // The object that would receive a pointer event at this stage point (the stage itself on an
     // empty spot).
     DisplayObject* hitTarget(double x, double y);

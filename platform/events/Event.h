@@ -52,8 +52,6 @@ public:
         propagationStopped_ = true;
         immediatePropagationStopped_ = true;
     }
-    bool isPropagationStopped() const { return propagationStopped_; }
-    bool isImmediatePropagationStopped() const { return immediatePropagationStopped_; }
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }

@@ -10,7 +10,6 @@ public:
     explicit ManualClock(double start = 0) : now_(start) {}
     double now() const override { return now_; }
     void set(double ms) { now_ = ms; }
-    void advance(double ms) { now_ += ms; }
 
 private:
     double now_;
