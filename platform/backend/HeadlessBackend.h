@@ -43,7 +43,6 @@ public:
     void pumpEvents(Application& application) override;
     bool waitUntil(double deadline) override;
 
-    ManualClock& manualClock() { return *clock_; }
     double now() const;
     // exec() ends once the clock would pass now + ms.
     void setRunBudget(double ms);
