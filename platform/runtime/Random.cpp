@@ -4,6 +4,8 @@
 #include <deque>
 #include <random>
 
+#include "platform/runtime/AppContext.h"
+
 namespace tirna {
 
 namespace {
@@ -13,10 +15,7 @@ struct Source {
     std::deque<std::int32_t> scripted;
 };
 
-Source& source() {
-    static Source s;
-    return s;
-}
+Source& source() { return AppContext::current().get<Source>(); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
-// The one source of random integers. Tests seed it, or script the values it gives next.
+// The source of random integers of the current application context. Tests seed it, or script
+// the values it gives next.
 
 #include <cstdint>
 #include <vector>
