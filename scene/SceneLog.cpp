@@ -3,14 +3,17 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/runtime/AppContext.h"
+
 namespace tirna {
 
 namespace {
 
-SceneLog::Sink& sinkSlot() {
-    static SceneLog::Sink sink;
-    return sink;
-}
+struct Installed {
+    SceneLog::Sink sink;
+};
+
+SceneLog::Sink& sinkSlot() { return AppContext::current().get<Installed>().sink; }
 
 }  // namespace
 

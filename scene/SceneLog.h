@@ -9,7 +9,8 @@
 // - Each line is formatted whole and handed over in one write of its exact length, so a text
 //   holding a NUL byte is written whole and lines never interleave. A null text is written
 //   "null". Write errors are ignored: nobody may be reading.
-// - Tests capture the lines with setSink; without a sink they go to standard output.
+// - Tests capture the lines with setSink, which holds for the current application context;
+//   without a sink they go to standard output.
 
 #include <functional>
 #include <string_view>

@@ -10,6 +10,7 @@
 #include "platform/display/DisplayContainer.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/Strings.h"
@@ -22,20 +23,13 @@ namespace tirna {
 
 namespace {
 
-Application::BackendFactory& factorySlot() {
-    static Application::BackendFactory factory;
-    return factory;
-}
+struct Installed {
+    Application::BackendFactory factory;
+    Application::TerminateHook terminate;
+    std::weak_ptr<Application> current;
+};
 
-Application::TerminateHook& terminateSlot() {
-    static Application::TerminateHook hook;
-    return hook;
-}
-
-std::weak_ptr<Application>& currentSlot() {
-    static std::weak_ptr<Application> current;
-    return current;
-}
+Installed& installed() { return AppContext::current().get<Installed>(); }
 
 double readFrameRate(const KeyValueObject& settings) {
     Value v = settings.get("fps");
@@ -87,11 +81,11 @@ Application::~Application() {
 
 std::shared_ptr<Application> Application::make() { return std::make_shared<Application>(); }
 
-std::shared_ptr<Application> Application::current() { return currentSlot().lock(); }
+std::shared_ptr<Application> Application::current() { return installed().current.lock(); }
 
-void Application::setBackendFactory(BackendFactory factory) { factorySlot() = std::move(factory); }
+void Application::setBackendFactory(BackendFactory factory) { installed().factory = std::move(factory); }
 
-void Application::setTerminateHook(TerminateHook hook) { terminateSlot() = std::move(hook); }
+void Application::setTerminateHook(TerminateHook hook) { installed().terminate = std::move(hook); }
 
 void Application::create(const Value& config) {
     if (created_) fail("Application.create: the application was already created");
@@ -105,7 +99,7 @@ void Application::create(const Value& config) {
         if (!w.isNull() && !records) fail("Invalid value for windows: " + w.textForm().str());
     }
 
-    const BackendFactory& factory = factorySlot();
+    const BackendFactory& factory = installed().factory;
     if (!factory) fail("Application.create: no backend is installed");
     backend_ = factory();
     if (!backend_) fail("Application.create: the backend factory gave no backend");
@@ -123,7 +117,7 @@ void Application::create(const Value& config) {
     frames_ = std::make_unique<FrameScheduler>(timers_, fps);
     frames_->setFrameCallback([this] { advanceFrames(); });
     created_ = true;
-    currentSlot() = std::static_pointer_cast<Application>(weak_from_this().lock());
+    installed().current = std::static_pointer_cast<Application>(weak_from_this().lock());
 
     if (!records) return;
     for (std::size_t i = 0; i < records->items.size(); ++i) {
@@ -176,7 +170,7 @@ bool Application::loopEnded() const { return quitRequested_ || windows_.empty();
 void Application::exit(int code) {
     onExit.dispatch(static_cast<std::int32_t>(code));
     if (onExit.canceled()) return;
-    if (const TerminateHook& hook = terminateSlot()) {
+    if (const TerminateHook& hook = installed().terminate) {
         hook(code);
         return;
     }

@@ -15,8 +15,8 @@
 // then exit returns. Otherwise the process ends through the terminate hook: by default stdout
 // and stderr are flushed, the backend is shut down and std::exit(code) ends the process.
 //
-// The backend comes from a process-wide factory: the program's entry point installs the SDL
-// backend, tests the headless one.
+// The backend comes from the application context's factory: the program's entry point installs
+// the SDL backend, tests the headless one.
 
 #include <cstddef>
 #include <deque>

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/KeyValueObject.h"
 #include "platform/runtime/Strings.h"
@@ -13,10 +14,11 @@ namespace tirna {
 
 namespace {
 
-std::vector<std::string>& stored() {
-    static std::vector<std::string> arguments;
-    return arguments;
-}
+struct Arguments {
+    std::vector<std::string> list;
+};
+
+std::vector<std::string>& stored() { return AppContext::current().get<Arguments>().list; }
 
 [[noreturn]] void invalid(const std::string& name, const std::string& text) {
     fail("Invalid value for " + name + ": " + text);

@@ -1,6 +1,6 @@
 #pragma once
-// The process's command line, kept at start (the entry point calls set), and the platform's
-// name=value overrides of the project settings.
+// The process's command line, kept at start in the application context (the entry point calls
+// set), and the platform's name=value overrides of the project settings.
 //
 // parseArguments(settings) applies every name=value argument to each window record in the
 // settings' "windows" list, in place:

@@ -1,18 +1,21 @@
 #include "platform/app/EntryPoints.h"
 
+#include "platform/runtime/AppContext.h"
+
 namespace tirna {
 
 namespace {
 
+struct Tables {
+    std::map<std::string, CallablePtr, std::less<>> functions;
+    std::map<std::string, Value, std::less<>> settings;
+};
+
 std::map<std::string, CallablePtr, std::less<>>& functionTable() {
-    static std::map<std::string, CallablePtr, std::less<>> table;
-    return table;
+    return AppContext::current().get<Tables>().functions;
 }
 
-std::map<std::string, Value, std::less<>>& settingTable() {
-    static std::map<std::string, Value, std::less<>> table;
-    return table;
-}
+std::map<std::string, Value, std::less<>>& settingTable() { return AppContext::current().get<Tables>().settings; }
 
 }  // namespace
 

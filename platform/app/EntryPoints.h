@@ -1,6 +1,7 @@
 #pragma once
 // The entry functions of projects and their settings, each in a table keyed by project name
-// ("__registerEntryPoint"). Registering a name again replaces both entries.
+// ("__registerEntryPoint"), in the current application context. Registering a name again
+// replaces both entries.
 
 #include <map>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/assets/Assets.h"
 
 #include "platform/assets/LibraryLoader.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Failure.h"
 
 namespace tirna {
@@ -14,10 +15,7 @@ struct State {
     ImageDecoder decoder;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return AppContext::current().get<State>(); }
 
 struct Split {
     std::string_view library;

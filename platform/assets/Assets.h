@@ -1,6 +1,6 @@
 #pragma once
 // The asset system: where libraries are found, the libraries that are loaded, and access to
-// their assets by identifier. Static state, main thread only.
+// their assets by identifier. The state is the current application context's; main thread only.
 //
 // An identifier "lib:id" names the asset `id` of library `lib` (the part before the first
 // ":"); one without ":" names an asset of the library "default". Every miss (library,

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/ClassRecord.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Failure.h"
@@ -14,10 +15,7 @@ struct State {
     std::vector<FontPtr> fonts;
     std::map<std::string, FontPtr, std::less<>> byName;
 };
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return AppContext::current().get<State>(); }
 }  // namespace
 
 FontPtr FontRegistry::registerFont(const ClassRecord* fontClass) {

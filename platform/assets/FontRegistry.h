@@ -1,6 +1,6 @@
 #pragma once
 // The display layer's font registry: the fonts that text formats name, in the order they were
-// registered, and filed by name. Main thread only.
+// registered, and filed by name; one per application context. Main thread only.
 
 #include <memory>
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Failure.h"
 #include "platform/timer/Clock.h"
 #include "platform/timer/ManualClock.h"
@@ -11,15 +12,12 @@ namespace tirna {
 
 namespace {
 
-std::shared_ptr<TimerScheduler>& defaultScheduler() {
-    static std::shared_ptr<TimerScheduler> scheduler = std::make_shared<TimerScheduler>(std::make_shared<ManualClock>());
-    return scheduler;
-}
+struct Schedulers {
+    std::shared_ptr<TimerScheduler> fallback = std::make_shared<TimerScheduler>(std::make_shared<ManualClock>());
+    std::shared_ptr<TimerScheduler> installed;
+};
 
-std::shared_ptr<TimerScheduler>& installedScheduler() {
-    static std::shared_ptr<TimerScheduler> scheduler;
-    return scheduler;
-}
+Schedulers& schedulers() { return AppContext::current().get<Schedulers>(); }
 
 }  // namespace
 
@@ -34,13 +32,13 @@ TimerScheduler::~TimerScheduler() {
 }
 
 std::shared_ptr<TimerScheduler> TimerScheduler::current() {
-    const auto& installed = installedScheduler();
-    return installed ? installed : defaultScheduler();
+    const Schedulers& s = schedulers();
+    return s.installed ? s.installed : s.fallback;
 }
 
 std::shared_ptr<TimerScheduler> TimerScheduler::setCurrent(std::shared_ptr<TimerScheduler> scheduler) {
     std::shared_ptr<TimerScheduler> previous = current();
-    installedScheduler() = std::move(scheduler);
+    schedulers().installed = std::move(scheduler);
     return previous;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The running timers of one loop, all reading one clock.
 //
-// current() is the scheduler that new timers attach to: a process-wide default (with a
-// ManualClock at 0) until the application, or a test, installs its own with setCurrent().
+// current() is the scheduler that new timers attach to: the application context's default (with
+// a ManualClock at 0) until the application, or a test, installs its own with setCurrent().
 // A running timer is held by its scheduler, so it lives while it runs even if nobody else holds
 // it; a stopped timer is not held. Main thread only.
 
@@ -27,7 +27,7 @@ public:
 
     static std::shared_ptr<TimerScheduler> current();
     // Installs the scheduler for new timers and gives the one it replaces; null restores the
-    // process-wide default.
+    // context's default.
     static std::shared_ptr<TimerScheduler> setCurrent(std::shared_ptr<TimerScheduler> scheduler);
 
     const std::shared_ptr<Clock>& clock() const { return clock_; }
