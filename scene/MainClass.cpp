@@ -16,8 +16,8 @@
 namespace tirna {
 
 const ClassRecord* Main::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<Main>("Main", Sprite::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<Main>("Main", Sprite::classInfo())
             .constructedBy(&Main::constructWithArguments)
             .allocatedBy(&Main::allocateEmpty)
             .variable("myWidth", &Main::myWidth)
@@ -58,9 +58,8 @@ const ClassRecord* Main::classInfo() {
             .method("onClick", &Main::onClick)
             .method("onClickButton", &Main::onClickButton)
             .method("sys", &Main::sys)
-            .method("sysTitle", &Main::sysTitle)
-            .record();
-    return record;
+            .method("sysTitle", &Main::sysTitle);
+    });
 }
 
 }  // namespace tirna

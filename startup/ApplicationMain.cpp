@@ -104,13 +104,13 @@ void ApplicationMain::setDocumentConstructor(DocumentConstructor constructor) {
 }
 
 const ClassRecord* ApplicationMain::classInfo() {
-    static const ClassRecord* const record = ClassDeclaration<ApplicationMain>("ApplicationMain", nullptr)
-                                                 .constructedBy([] { return std::make_shared<ApplicationMain>(); })
-                                                 .staticMethod("main", &ApplicationMain::main)
-                                                 .staticMethod("create", &ApplicationMain::create)
-                                                 .staticMethod("start", &ApplicationMain::start)
-                                                 .record();
-    return record;
+    return declareOnce([] {
+        return ClassDeclaration<ApplicationMain>("ApplicationMain", nullptr)
+            .constructedBy([] { return std::make_shared<ApplicationMain>(); })
+            .staticMethod("main", &ApplicationMain::main)
+            .staticMethod("create", &ApplicationMain::create)
+            .staticMethod("start", &ApplicationMain::start);
+    });
 }
 
 }  // namespace tirna

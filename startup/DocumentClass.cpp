@@ -21,14 +21,13 @@ void DocumentClass::construct(DisplayContainer& current) {
 }
 
 const ClassRecord* DocumentClass::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<DocumentClass>("DocumentClass", Main::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<DocumentClass>("DocumentClass", Main::classInfo())
             .constructedBy([](const std::vector<Value>& args) {
                 return make(args.empty() ? nullptr : args[0].as<DisplayContainer>());
             })
-            .allocatedBy([] { return std::make_shared<DocumentClass>(); })
-            .record();
-    return record;
+            .allocatedBy([] { return std::make_shared<DocumentClass>(); });
+    });
 }
 
 }  // namespace tirna

@@ -34,11 +34,11 @@ public:
     }
 
     static const ClassRecord* classInfo() {
-        static const ClassRecord* const record = ClassDeclaration<FontAsset>(spec.className, Base::classInfo())
-                                                     .constructedBy(&FontAsset::make)
-                                                     .allocatedBy([] { return std::make_shared<FontAsset>(); })
-                                                     .record();
-        return record;
+        return declareOnce([] {
+            return ClassDeclaration<FontAsset>(spec.className, Base::classInfo())
+                .constructedBy(&FontAsset::make)
+                .allocatedBy([] { return std::make_shared<FontAsset>(); });
+        });
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
 };

@@ -77,15 +77,14 @@ void ManifestResources::init(const Value& config) {
 }
 
 const ClassRecord* ManifestResources::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<ManifestResources>("ManifestResources", nullptr)
+    return declareOnce([] {
+        return ClassDeclaration<ManifestResources>("ManifestResources", nullptr)
             .constructedBy([] { return std::make_shared<ManifestResources>(); })
             .staticField("preloadLibraries", &preloadLibraries, [](const Value& v) { libraries() = toValueList(v); })
             .staticField("preloadLibraryNames", &preloadLibraryNames,
                          [](const Value& v) { libraryNames() = TextList::from(v); })
-            .staticMethod("init", &ManifestResources::init)
-            .record();
-    return record;
+            .staticMethod("init", &ManifestResources::init);
+    });
 }
 
 }  // namespace tirna

@@ -81,11 +81,10 @@ void DefaultPreloader::layout() {
 }
 
 const ClassRecord* DefaultPreloader::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<DefaultPreloader>("DefaultPreloader", Sprite::classInfo())
-            .constructedBy(&DefaultPreloader::make)
-            .record();
-    return record;
+    return declareOnce([] {
+        return ClassDeclaration<DefaultPreloader>("DefaultPreloader", Sprite::classInfo())
+            .constructedBy(&DefaultPreloader::make);
+    });
 }
 
 }  // namespace tirna

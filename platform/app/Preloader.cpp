@@ -59,17 +59,16 @@ void Preloader::showProgress() {
 }
 
 const ClassRecord* Preloader::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<Preloader>("Preloader", nullptr)
+    return declareOnce([] {
+        return ClassDeclaration<Preloader>("Preloader", nullptr)
             .constructedBy([](const std::vector<Value>& args) {
                 return Preloader::make(args.empty() ? nullptr : args[0].cast<DisplayObject>());
             })
             .allocatedBy([] { return Preloader::make(); })
             .field("loaded", &Preloader::loaded)
             .field("total", &Preloader::total)
-            .field("complete", &Preloader::complete)
-            .record();
-    return record;
+            .field("complete", &Preloader::complete);
+    });
 }
 
 }  // namespace tirna

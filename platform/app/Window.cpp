@@ -96,17 +96,16 @@ std::optional<Value> Window::readKeyedMember(std::string_view name) {
 
 const ClassRecord* Window::classInfo() {
     // A window belongs to its application, which alone can open one.
-    static const ClassRecord* const record =
-        ClassDeclaration<Window>("Window", nullptr)
+    return declareOnce([] {
+        return ClassDeclaration<Window>("Window", nullptr)
             .constructedBy([](const std::vector<Value>&) -> Value { fail("A Window is opened by Application.create"); })
             .field("stage", &Window::stage)
             .field("title", &Window::title, &Window::setTitle)
             .field("width", &Window::width)
             .field("height", &Window::height)
             .field("fullscreen", &Window::fullscreen)
-            .field("application", &Window::application)
-            .record();
-    return record;
+            .field("application", &Window::application);
+    });
 }
 
 }  // namespace tirna

@@ -14,13 +14,12 @@ std::shared_ptr<Font> Font::copyOf(const MediaFont& source) {
 }
 
 const ClassRecord* Font::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<Font>("display.Font", MediaFont::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<Font>("display.Font", MediaFont::classInfo())
             .constructedBy(&constructWith<Font>)
             .allocatedBy([] { return std::make_shared<Font>(); })
-            .property("fontName", &Font::fontName, &Font::setFontName)
-            .record();
-    return record;
+            .property("fontName", &Font::fontName, &Font::setFontName);
+    });
 }
 
 }  // namespace tirna

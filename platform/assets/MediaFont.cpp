@@ -40,14 +40,13 @@ void MediaFont::copyFontFields(const MediaFont& other) {
 }
 
 const ClassRecord* MediaFont::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<MediaFont>("media.Font", nullptr)
+    return declareOnce([] {
+        return ClassDeclaration<MediaFont>("media.Font", nullptr)
             .constructedBy(&constructWith<MediaFont>)
             .allocatedBy([] { return std::make_shared<MediaFont>(); })
             .field("name", &MediaFont::name, &MediaFont::setName)
-            .field("__fontPath", &MediaFont::fontPath, &MediaFont::setFontPath)
-            .record();
-    return record;
+            .field("__fontPath", &MediaFont::fontPath, &MediaFont::setFontPath);
+    });
 }
 
 }  // namespace tirna

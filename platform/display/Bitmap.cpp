@@ -26,9 +26,9 @@ Rect Bitmap::contentBounds() const {
 }
 
 const ClassRecord* Bitmap::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<Bitmap>("Bitmap", DisplayObject::classInfo()).constructedBy([] { return make(); }).record();
-    return record;
+    return declareOnce([] {
+        return ClassDeclaration<Bitmap>("Bitmap", DisplayObject::classInfo()).constructedBy([] { return make(); });
+    });
 }
 
 }  // namespace tirna

@@ -137,8 +137,8 @@ DisplayObject* Button::attachedChildAt(std::size_t index) const {
 
 const ClassRecord* Button::classInfo() {
     // A state written by name that is no display object empties the slot.
-    static const ClassRecord* const record =
-        ClassDeclaration<Button>("Button", DisplayObject::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<Button>("Button", DisplayObject::classInfo())
             .constructedBy([](const std::vector<Value>& a) {
                 return Button::make(argAt(a, 0).as<DisplayObject>(), argAt(a, 1).as<DisplayObject>(),
                                     argAt(a, 2).as<DisplayObject>(), argAt(a, 3).as<DisplayObject>());
@@ -147,9 +147,8 @@ const ClassRecord* Button::classInfo() {
             .field("upState", &Button::upState, &Button::setUpState)
             .field("overState", &Button::overState, &Button::setOverState)
             .field("downState", &Button::downState, &Button::setDownState)
-            .field("hitTestState", &Button::hitTestState, &Button::setHitTestState)
-            .record();
-    return record;
+            .field("hitTestState", &Button::hitTestState, &Button::setHitTestState);
+    });
 }
 
 }  // namespace tirna

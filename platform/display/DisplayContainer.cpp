@@ -167,13 +167,12 @@ const std::shared_ptr<DisplayObject>& DisplayContainer::drawnChildAt(std::size_t
 }
 
 const ClassRecord* DisplayContainer::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<DisplayContainer>("DisplayContainer", DisplayObject::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<DisplayContainer>("DisplayContainer", DisplayObject::classInfo())
             .abstract()
             .field("numChildren", &DisplayContainer::numChildren)
-            .field("mouseChildren", &DisplayContainer::mouseChildren, &DisplayContainer::setMouseChildren)
-            .record();
-    return record;
+            .field("mouseChildren", &DisplayContainer::mouseChildren, &DisplayContainer::setMouseChildren);
+    });
 }
 
 }  // namespace tirna

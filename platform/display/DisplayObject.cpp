@@ -207,8 +207,8 @@ Text DisplayObject::toText() const {
 }
 
 const ClassRecord* DisplayObject::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<DisplayObject>("DisplayObject", EventDispatcher::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<DisplayObject>("DisplayObject", EventDispatcher::classInfo())
             .abstract()
             .field("name", &DisplayObject::name, &DisplayObject::setName)
             .field("x", &DisplayObject::x, &DisplayObject::setX)
@@ -223,9 +223,8 @@ const ClassRecord* DisplayObject::classInfo() {
             .field("mouseEnabled", &DisplayObject::mouseEnabled, &DisplayObject::setMouseEnabled)
             .field("parent", &DisplayObject::parent)
             .field("stage", &DisplayObject::stage)
-            .field("root", &DisplayObject::root)
-            .record();
-    return record;
+            .field("root", &DisplayObject::root);
+    });
 }
 
 }  // namespace tirna

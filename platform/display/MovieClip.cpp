@@ -131,13 +131,13 @@ void MovieClip::applyLayers(int from, int to) {
 }
 
 const ClassRecord* MovieClip::classInfo() {
-    static const ClassRecord* const record = ClassDeclaration<MovieClip>("MovieClip", Sprite::classInfo())
-                                                 .constructedBy([] { return MovieClip::make(); })
-                                                 .field("currentFrame", &MovieClip::currentFrame)
-                                                 .field("totalFrames", &MovieClip::totalFrames)
-                                                 .field("isPlaying", &MovieClip::isPlaying)
-                                                 .record();
-    return record;
+    return declareOnce([] {
+        return ClassDeclaration<MovieClip>("MovieClip", Sprite::classInfo())
+            .constructedBy([] { return MovieClip::make(); })
+            .field("currentFrame", &MovieClip::currentFrame)
+            .field("totalFrames", &MovieClip::totalFrames)
+            .field("isPlaying", &MovieClip::isPlaying);
+    });
 }
 
 }  // namespace tirna

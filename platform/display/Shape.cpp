@@ -35,9 +35,9 @@ Rect Shape::contentBounds() const {
 }
 
 const ClassRecord* Shape::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<Shape>("Shape", DisplayObject::classInfo()).constructedBy([] { return make(); }).record();
-    return record;
+    return declareOnce([] {
+        return ClassDeclaration<Shape>("Shape", DisplayObject::classInfo()).constructedBy([] { return make(); });
+    });
 }
 
 }  // namespace tirna

@@ -9,9 +9,9 @@ Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
 
 const ClassRecord* Sprite::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<Sprite>("Sprite", DisplayContainer::classInfo()).constructedBy(&Sprite::make).record();
-    return record;
+    return declareOnce([] {
+        return ClassDeclaration<Sprite>("Sprite", DisplayContainer::classInfo()).constructedBy(&Sprite::make);
+    });
 }
 
 }  // namespace tirna

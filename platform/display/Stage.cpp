@@ -185,15 +185,14 @@ void Stage::takeDirtyRects(std::vector<Rect>& out) {
 }
 
 const ClassRecord* Stage::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<Stage>("Stage", DisplayContainer::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<Stage>("Stage", DisplayContainer::classInfo())
             .constructedBy([](const std::vector<Value>& a) { return Stage::make(argInt(a, 0, 0), argInt(a, 1, 0)); })
             .allocatedBy([] { return Stage::make(); })
             .field("stageWidth", &Stage::stageWidth)
             .field("stageHeight", &Stage::stageHeight)
-            .method("__handleError", &Stage::handleError)
-            .record();
-    return record;
+            .method("__handleError", &Stage::handleError);
+    });
 }
 
 }  // namespace tirna

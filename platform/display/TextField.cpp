@@ -82,8 +82,8 @@ const char* TextField::typeName(TextFieldType type) { return type == TextFieldTy
 const ClassRecord* TextField::classInfo() {
     // "type" is "dynamic" or "input"; "defaultTextFormat" reads as a copy, and writing a
     // TextFormat replaces the default (any other value is ignored).
-    static const ClassRecord* const record =
-        ClassDeclaration<TextField>("TextField", DisplayObject::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<TextField>("TextField", DisplayObject::classInfo())
             .constructedBy(&TextField::make)
             .field("text", &TextField::text, &TextField::setText)
             .field("type", [](const TextField& f) { return typeName(f.type()); },
@@ -99,9 +99,8 @@ const ClassRecord* TextField::classInfo() {
                    [](const TextField& f) { return std::make_shared<TextFormat>(f.defaultTextFormat()); },
                    [](TextField& f, const Value& v) {
                        if (auto format = v.as<TextFormat>()) f.setDefaultTextFormat(*format);
-                   })
-            .record();
-    return record;
+                   });
+    });
 }
 
 }  // namespace tirna

@@ -78,8 +78,8 @@ const ClassRecord* TextFormat::classInfo() {
     // align, leftMargin, rightMargin, indent, leading; a missing or null argument leaves the
     // attribute unset, and the ones this format does not keep are ignored. Null reads an unset
     // attribute, and writing null unsets it.
-    static const ClassRecord* const record =
-        ClassDeclaration<TextFormat>("TextFormat", nullptr)
+    return declareOnce([] {
+        return ClassDeclaration<TextFormat>("TextFormat", nullptr)
             .constructedBy([](const std::vector<Value>& a) {
                 auto f = TextFormat::make();
                 const std::pair<std::size_t, const char*> slots[] = {
@@ -103,9 +103,8 @@ const ClassRecord* TextFormat::classInfo() {
                    })
             .variable("bold", &TextFormat::bold)
             .variable("italic", &TextFormat::italic)
-            .variable("leading", &TextFormat::leading)
-            .record();
-    return record;
+            .variable("leading", &TextFormat::leading);
+    });
 }
 
 }  // namespace tirna

@@ -44,8 +44,8 @@ void Event::appendTextFields(std::string&) const {}
 
 const ClassRecord* Event::classInfo() {
     // Every field of an event is read-only.
-    static const ClassRecord* const record =
-        ClassDeclaration<Event>("Event", nullptr)
+    return declareOnce([] {
+        return ClassDeclaration<Event>("Event", nullptr)
             .constructedBy([](const std::vector<Value>& a) {
                 return Event::make(argString(a, 0), argBool(a, 1, false), argBool(a, 2, false));
             })
@@ -55,9 +55,8 @@ const ClassRecord* Event::classInfo() {
             .field("cancelable", &Event::cancelable)
             .field("target", &Event::target)
             .field("currentTarget", &Event::currentTarget)
-            .field("eventPhase", [](const Event& e) { return static_cast<std::int32_t>(e.eventPhase()); })
-            .record();
-    return record;
+            .field("eventPhase", [](const Event& e) { return static_cast<std::int32_t>(e.eventPhase()); });
+    });
 }
 
 }  // namespace tirna

@@ -147,9 +147,9 @@ void EventDispatcher::runListeners(const std::shared_ptr<Event>& event, const st
 }
 
 const ClassRecord* EventDispatcher::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<EventDispatcher>("EventDispatcher", nullptr).constructedBy(&EventDispatcher::make).record();
-    return record;
+    return declareOnce([] {
+        return ClassDeclaration<EventDispatcher>("EventDispatcher", nullptr).constructedBy(&EventDispatcher::make);
+    });
 }
 
 }  // namespace tirna

@@ -21,17 +21,16 @@ void FullScreenEvent::appendTextFields(std::string& out) const {
 }
 
 const ClassRecord* FullScreenEvent::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<FullScreenEvent>("FullScreenEvent", Event::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<FullScreenEvent>("FullScreenEvent", Event::classInfo())
             .constructedBy([](const std::vector<Value>& a) {
                 return FullScreenEvent::make(argString(a, 0), argBool(a, 1, false), argBool(a, 2, false),
                                              argBool(a, 3, false), argBool(a, 4, false));
             })
             .allocatedBy([] { return FullScreenEvent::make(""); })
             .field("fullScreen", &FullScreenEvent::fullScreen)
-            .field("interactive", &FullScreenEvent::interactive)
-            .record();
-    return record;
+            .field("interactive", &FullScreenEvent::interactive);
+    });
 }
 
 }  // namespace tirna

@@ -22,8 +22,8 @@ void MouseEvent::appendTextFields(std::string& out) const {
 }
 
 const ClassRecord* MouseEvent::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<MouseEvent>("MouseEvent", Event::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<MouseEvent>("MouseEvent", Event::classInfo())
             .constructedBy([](const std::vector<Value>& a) {
                 return MouseEvent::make(argString(a, 0), argBool(a, 1, true), argBool(a, 2, false),
                                         argDouble(a, 3, 0), argDouble(a, 4, 0), argDouble(a, 5, 0),
@@ -33,9 +33,8 @@ const ClassRecord* MouseEvent::classInfo() {
             .field("localX", &MouseEvent::localX)
             .field("localY", &MouseEvent::localY)
             .field("stageX", &MouseEvent::stageX)
-            .field("stageY", &MouseEvent::stageY)
-            .record();
-    return record;
+            .field("stageY", &MouseEvent::stageY);
+    });
 }
 
 }  // namespace tirna

@@ -14,14 +14,13 @@ std::shared_ptr<TimerEvent> TimerEvent::make(std::string type, bool bubbles, boo
 }
 
 const ClassRecord* TimerEvent::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<TimerEvent>("TimerEvent", Event::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<TimerEvent>("TimerEvent", Event::classInfo())
             .constructedBy([](const std::vector<Value>& a) {
                 return TimerEvent::make(argString(a, 0), argBool(a, 1, false), argBool(a, 2, false));
             })
-            .allocatedBy([] { return TimerEvent::make(""); })
-            .record();
-    return record;
+            .allocatedBy([] { return TimerEvent::make(""); });
+    });
 }
 
 }  // namespace tirna

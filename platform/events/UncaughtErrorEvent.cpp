@@ -18,16 +18,15 @@ std::shared_ptr<UncaughtErrorEvent> UncaughtErrorEvent::make(std::string type, b
 void UncaughtErrorEvent::appendTextFields(std::string& out) const { out += " error=" + error_.textForm().str(); }
 
 const ClassRecord* UncaughtErrorEvent::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<UncaughtErrorEvent>("UncaughtErrorEvent", Event::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<UncaughtErrorEvent>("UncaughtErrorEvent", Event::classInfo())
             .constructedBy([](const std::vector<Value>& a) {
                 return UncaughtErrorEvent::make(a.empty() ? std::string(UNCAUGHT_ERROR) : argString(a, 0),
                                                 argBool(a, 1, true), argBool(a, 2, true), argAt(a, 3));
             })
             .allocatedBy([] { return UncaughtErrorEvent::make(); })
-            .field("error", &UncaughtErrorEvent::error)
-            .record();
-    return record;
+            .field("error", &UncaughtErrorEvent::error);
+    });
 }
 
 }  // namespace tirna

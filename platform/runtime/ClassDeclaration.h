@@ -11,16 +11,15 @@
 //
 //     // Gauge.cpp:
 //     const ClassRecord* Gauge::classInfo() {
-//         static const ClassRecord* const record =
-//             ClassDeclaration<Gauge>("Gauge", EventDispatcher::classInfo())
+//         return declareOnce([] {
+//             return ClassDeclaration<Gauge>("Gauge", EventDispatcher::classInfo())
 //                 .constructedBy([](const std::vector<Value>& a) { return Gauge::make(argInt(a, 0, 0)); })
 //                 .allocatedBy([] { return Gauge::make(0); })
 //                 .field("level", &Gauge::level, &Gauge::setLevel)
 //                 .method("reset", &Gauge::reset)
 //                 .staticField("maximum", &Gauge::maximum)
-//                 .staticMethod("resetAll", &Gauge::resetAll)
-//                 .record();
-//         return record;
+//                 .staticMethod("resetAll", &Gauge::resetAll);
+//         });
 //     }
 //
 // Constructions: `constructedBy` takes the argument list, or nothing when it reads none. One
@@ -41,8 +40,9 @@
 //   overrides className to say it again.
 // - The type test is a C++ dynamic cast to T, so the record answers for every C++ subclass,
 //   declared or not.
-// - The function-local static runs the declaration once, on the first use of classInfo and so
-//   after the superclass's; the record lives as long as the process.
+// - declareOnce keeps the record in a function-local static of its own for each classInfo: the
+//   declaration runs once, on the first use of classInfo and so after the superclass's, and
+//   the record lives as long as the process.
 
 #include <string>
 #include <type_traits>
@@ -189,5 +189,14 @@ private:
     Members<T> members_;
     bool allocated_ = false;
 };
+
+// The body of a classInfo: runs `declare` (which gives the class's ClassDeclaration) on the first
+// call only, enters its record then, and gives that record on every call. Each lambda is a type
+// of its own, so each classInfo has its own record.
+template <class Declare>
+const ClassRecord* declareOnce(Declare declare) {
+    static const ClassRecord* const record = declare().record();
+    return record;
+}
 
 }  // namespace tirna

@@ -88,16 +88,15 @@ void Timer::fire(double now) {
 }
 
 const ClassRecord* Timer::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<Timer>("Timer", EventDispatcher::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<Timer>("Timer", EventDispatcher::classInfo())
             .constructedBy([](const std::vector<Value>& a) { return Timer::make(argDouble(a, 0, 0), argInt(a, 1, 0)); })
             .allocatedBy([] { return Timer::make(0); })
             .field("delay", &Timer::delay, &Timer::setDelay)
             .field("repeatCount", &Timer::repeatCount, &Timer::setRepeatCount)
             .field("running", &Timer::running)
-            .field("currentCount", &Timer::currentCount)
-            .record();
-    return record;
+            .field("currentCount", &Timer::currentCount);
+    });
 }
 
 }  // namespace tirna

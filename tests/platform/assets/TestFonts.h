@@ -22,11 +22,11 @@ public:
         return font;
     }
     static const ClassRecord* classInfo() {
-        static const ClassRecord* const record = ClassDeclaration<PresetFont>(Tag::className, Base::classInfo())
-                                                     .constructedBy(&PresetFont::make)
-                                                     .allocatedBy([] { return std::make_shared<PresetFont>(); })
-                                                     .record();
-        return record;
+        return declareOnce([] {
+            return ClassDeclaration<PresetFont>(Tag::className, Base::classInfo())
+                .constructedBy(&PresetFont::make)
+                .allocatedBy([] { return std::make_shared<PresetFont>(); });
+        });
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
 };

@@ -23,9 +23,9 @@ public:
     std::int32_t myWidth = 0;
 
     static const ClassRecord* classInfo() {
-        static const ClassRecord* const record =
-            ClassDeclaration<Scene>("app.Scene", Sprite::classInfo()).variable("myWidth", &Scene::myWidth).record();
-        return record;
+        return declareOnce([] {
+            return ClassDeclaration<Scene>("app.Scene", Sprite::classInfo()).variable("myWidth", &Scene::myWidth);
+        });
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
 };

@@ -64,46 +64,42 @@ public:
 
 // Declared as a class of the program declares itself: in its source, apart from the class.
 const ClassRecord* Dial::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<Dial>("test.Dial", nullptr)
+    return declareOnce([] {
+        return ClassDeclaration<Dial>("test.Dial", nullptr)
             .constructedBy([] { return std::make_shared<Dial>(); })
             .staticField("limit", &Dial::limit, &Dial::setLimit)
             .staticMethod("twice", &Dial::twice)
             .staticField("labels", &Dial::labels, [](const Value& v) { labels() = TextList::from(v); })
             .staticField("version", [] { return 3; })
-            .staticMethod("ping", &Dial::ping)
-            .record();
-    return record;
+            .staticMethod("ping", &Dial::ping);
+    });
 }
 
 const ClassRecord* Knob::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<Knob>("test.Knob", Dial::classInfo())
+    return declareOnce([] {
+        return ClassDeclaration<Knob>("test.Knob", Dial::classInfo())
             .allocatedBy([] { return std::make_shared<Knob>(); })
             .constructedBy([] {
                 auto knob = std::make_shared<Knob>();
                 knob->constructed = true;
                 return knob;
-            })
-            .record();
-    return record;
+            });
+    });
 }
 
 const ClassRecord* Panel::classInfo() {
-    static const ClassRecord* const record = ClassDeclaration<Panel>("test.Panel", nullptr).abstract().record();
-    return record;
+    return declareOnce([] { return ClassDeclaration<Panel>("test.Panel", nullptr).abstract(); });
 }
 
 const ClassRecord* Slider::classInfo() {
-    static const ClassRecord* const record =
-        ClassDeclaration<Slider>("test.Slider", nullptr)
+    return declareOnce([] {
+        return ClassDeclaration<Slider>("test.Slider", nullptr)
             .constructedBy([](const std::vector<Value>& args) {
                 auto slider = std::make_shared<Slider>();
                 slider->position = args.empty() ? -1 : args[0].toInt();
                 return Value(slider);
-            })
-            .record();
-    return record;
+            });
+    });
 }
 
 std::string failureOf(const std::function<void()>& run) {

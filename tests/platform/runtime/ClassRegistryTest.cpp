@@ -10,17 +10,16 @@ namespace {
 class Animal : public Object {
 public:
     static const ClassRecord* classInfo() {
-        static const ClassRecord* const record =
-            ClassDeclaration<Animal>("test.Animal", nullptr)
+        return declareOnce([] {
+            return ClassDeclaration<Animal>("test.Animal", nullptr)
                 .constructedBy([](const std::vector<Value>& args) {
                     auto a = std::make_shared<Animal>();
                     a->legs = args.empty() ? 4 : args[0].toInt();
                     return a;
                 })
                 .allocatedBy([] { return std::make_shared<Animal>(); })
-                .variable("legs", &Animal::legs)
-                .record();
-        return record;
+                .variable("legs", &Animal::legs);
+        });
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
 
@@ -30,12 +29,11 @@ public:
 class Bird : public Animal {
 public:
     static const ClassRecord* classInfo() {
-        static const ClassRecord* const record =
-            ClassDeclaration<Bird>("Bird", Animal::classInfo())
+        return declareOnce([] {
+            return ClassDeclaration<Bird>("Bird", Animal::classInfo())
                 .constructedBy([](const std::vector<Value>&) { return std::make_shared<Bird>(); })
-                .staticField("wings", [] { return 2; })
-                .record();
-        return record;
+                .staticField("wings", [] { return 2; });
+        });
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
 };

@@ -27,16 +27,16 @@ public:
     std::int32_t raise(std::int32_t by) { return level += by; }
 
     static const ClassRecord* classInfo() {
-        static const ClassRecord* const record = ClassDeclaration<Gauge>("test.Gauge", nullptr)
-                                                     .variable("level", &Gauge::level)
-                                                     .variable("labels", &Gauge::labels)
-                                                     .variable("next", &Gauge::next)
-                                                     .field("serial", &Gauge::serial)
-                                                     .property("title", &Gauge::title, &Gauge::title)
-                                                     .method("reset", &Gauge::reset)
-                                                     .method("raise", &Gauge::raise)
-                                                     .record();
-        return record;
+        return declareOnce([] {
+            return ClassDeclaration<Gauge>("test.Gauge", nullptr)
+                .variable("level", &Gauge::level)
+                .variable("labels", &Gauge::labels)
+                .variable("next", &Gauge::next)
+                .field("serial", &Gauge::serial)
+                .property("title", &Gauge::title, &Gauge::title)
+                .method("reset", &Gauge::reset)
+                .method("raise", &Gauge::raise);
+        });
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
 };
@@ -46,9 +46,9 @@ public:
     double extra = 0;
 
     static const ClassRecord* classInfo() {
-        static const ClassRecord* const record =
-            ClassDeclaration<BigGauge>("test.BigGauge", Gauge::classInfo()).variable("extra", &BigGauge::extra).record();
-        return record;
+        return declareOnce([] {
+            return ClassDeclaration<BigGauge>("test.BigGauge", Gauge::classInfo()).variable("extra", &BigGauge::extra);
+        });
     }
     const ClassRecord* classRecord() const override { return classInfo(); }
 };
