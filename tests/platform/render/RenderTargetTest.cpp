@@ -8,13 +8,8 @@
 
 #include "tests/platform/render/RenderTestSupport.h"
 
-namespace tirna {
+namespace tirna::test {
 namespace {
-
-using test::filledRect;
-using test::kBlack;
-using test::kRed;
-using test::RenderStage;
 
 constexpr std::uint32_t kUntouched = 0x12345678u;
 
@@ -120,4 +115,4 @@ TEST(RenderTarget, CachesStayUnderTheirByteLimitInALargeWindow) {
 }
 
 }  // namespace
-}  // namespace tirna
+}  // namespace tirna::test

@@ -15,11 +15,8 @@
 #include "platform/render/RenderRecord.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
-namespace tirna {
+namespace tirna::test {
 namespace {
-
-using test::filledRect;
-using test::RenderStage;
 
 ShapePtr ring() {
     ShapeData part = ShapeData::ellipse(-15, -15, 30, 30);
@@ -258,4 +255,4 @@ TEST(RendererRaster, OpaqueRastersHideWhatIsBelowThemAndShowWhatIsAbove) {
 }
 
 }  // namespace
-}  // namespace tirna
+}  // namespace tirna::test

@@ -11,13 +11,8 @@
 #include "platform/render/RenderRecord.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
-namespace tirna {
+namespace tirna::test {
 namespace {
-
-using test::filledRect;
-using test::kBlack;
-using test::kRed;
-using test::RenderStage;
 
 TEST(Renderer, HalfTransparentRectOverBlack) {
     RenderStage s;
@@ -406,4 +401,4 @@ TEST(Renderer, TextAlignmentAndWordWrap) {
 }
 
 }  // namespace
-}  // namespace tirna
+}  // namespace tirna::test
