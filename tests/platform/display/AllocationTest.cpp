@@ -5,9 +5,7 @@
 
 #include "platform/display/MovieClip.h"
 #include "platform/display/Shape.h"
-#include "platform/display/Stage.h"
-#include "platform/timer/FrameScheduler.h"
-#include "platform/timer/ManualClock.h"
+#include "tests/platform/display/DisplayTestSupport.h"
 
 // Counts heap allocations while `counting` is set; the loop's steady state must make none.
 // The replaced pair below is malloc/free on both sides; GCC cannot see that through inlining.
@@ -29,10 +27,8 @@ namespace tirna {
 namespace {
 
 TEST(Allocation, FrameStepsAllocateNothingOnceWarm) {
-    auto clock = std::make_shared<ManualClock>();
-    FrameScheduler loop(clock, 60);
-    auto stage = Stage::make(100, 100);
-    loop.setFrameCallback([&] { stage->advanceFrame(); });
+    test::ManualLoop loop(100, 100);
+    const StagePtr& stage = loop.stage;
 
     auto tl = std::make_shared<Timeline>(30);
     tl->addLayer("dot", [] { return Shape::make(ShapeData::ellipse(0, 0, 5, 5)); }, 5, 25,
@@ -43,15 +39,11 @@ TEST(Allocation, FrameStepsAllocateNothingOnceWarm) {
         outer->addFrameScript(10, Callable::of("script", [] {}));
         stage->addChild(outer);
     }
-    auto step = [&] {
-        clock->set(loop.nextDeadline());
-        loop.step();
-    };
-    for (int i = 0; i < 40; ++i) step();  // warm-up: lists reach their size
+    for (int i = 0; i < 40; ++i) loop.step();  // warm-up: lists reach their size
 
     allocations = 0;
     counting = true;
-    for (int i = 0; i < 120; ++i) step();
+    for (int i = 0; i < 120; ++i) loop.step();
     counting = false;
     EXPECT_EQ(allocations, 0);
     EXPECT_TRUE(stage->needsRender());
