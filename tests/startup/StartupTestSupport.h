@@ -17,15 +17,15 @@
 #include "startup/ApplicationMain.h"
 #include "startup/EntryPoint.h"
 #include "startup/ManifestResources.h"
-#include "tests/support/RegistryReset.h"
+#include "tests/support/FreshContext.h"
 #include "tests/support/ScratchDir.h"
 
 namespace tirna::test {
 
-// RegistryReset and the start-up layer's own process-wide state: the document constructor,
+// A fresh context, and the start-up layer's own process-wide state: the document constructor,
 // the preload lists, and the application that create keeps running (which would otherwise stay
 // Application::current() for the next test).
-class StartupRegistryReset : public RegistryReset {
+class StartupRegistryReset : public FreshContext {
 public:
     StartupRegistryReset() { resetStartup(); }
     ~StartupRegistryReset() { resetStartup(); }

@@ -13,7 +13,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/runtime/KeyValueObject.h"
 #include "platform/runtime/ValueList.h"
-#include "tests/support/RegistryReset.h"
+#include "tests/support/FreshContext.h"
 
 namespace tirna::test {
 
@@ -59,7 +59,7 @@ public:
     }
     Window& window(std::size_t i = 0) { return *app->windows().at(i); }
 
-    RegistryReset registries;
+    FreshContext context;
     std::shared_ptr<HeadlessBackend> backend;
     ApplicationPtr app;
     std::vector<int> terminatedWith;

@@ -2,13 +2,13 @@
 
 #include "platform/app/EntryPoints.h"
 #include "platform/runtime/KeyValueObject.h"
-#include "tests/support/RegistryReset.h"
+#include "tests/support/FreshContext.h"
 
 namespace tirna {
 namespace {
 
 TEST(EntryPoints, KeepsFunctionAndSettingsByProjectName) {
-    test::RegistryReset registries;
+    test::FreshContext context;
     auto create = Callable::of("create", [](const Value&) {});
     auto settings = KeyValueObject::make();
     registerEntryPoint("Tirna", create, Value(settings));

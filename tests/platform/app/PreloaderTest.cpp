@@ -7,6 +7,7 @@
 #include "platform/app/DefaultPreloader.h"
 #include "platform/app/Preloader.h"
 #include "platform/assets/AssetLibrary.h"
+#include "platform/assets/Assets.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Renderer.h"

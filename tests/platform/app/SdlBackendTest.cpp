@@ -15,7 +15,7 @@ namespace {
 // SDL's dummy video driver: a real SdlBackend loop without a display.
 TEST(SdlBackend, SmokeWithTheDummyDriver) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    RegistryReset registries;
+    FreshContext context;
     Application::setBackendFactory([] { return SdlBackend::make(); });
     {
         auto app = Application::make();

@@ -11,7 +11,7 @@
 #include "tests/platform/assets/TestFiles.h"
 #include "tests/platform/assets/TestFonts.h"
 #include "tests/support/FailureText.h"
-#include "tests/support/RegistryReset.h"
+#include "tests/support/FreshContext.h"
 
 namespace tirna {
 namespace {
@@ -37,7 +37,7 @@ protected:
         return typed;
     }
 
-    test::RegistryReset registries;
+    test::FreshContext context;
     const std::string root = std::string(TIRNA_FIXTURES) + "/assets/";
     std::shared_ptr<int> decodes = std::make_shared<int>(0);
 };

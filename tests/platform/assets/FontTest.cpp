@@ -11,7 +11,7 @@
 #include "tests/platform/assets/TestFiles.h"
 #include "tests/platform/assets/TestFonts.h"
 #include "tests/support/FailureText.h"
-#include "tests/support/RegistryReset.h"
+#include "tests/support/FreshContext.h"
 
 namespace tirna {
 namespace {
@@ -220,7 +220,7 @@ protected:
         testfonts::ClassyMediaFont::classInfo();
     }
 
-    test::RegistryReset registries;
+    test::FreshContext context;
 };
 
 TEST_F(FontRegistryTest, RegistersInOrderAndFindsByName) {

@@ -9,7 +9,7 @@
 #include "platform/render/FontResolver.h"
 #include "platform/runtime/ClassDeclaration.h"
 #include "tests/platform/render/RenderTestSupport.h"
-#include "tests/support/RegistryReset.h"
+#include "tests/support/FreshContext.h"
 
 
 namespace tirna {
@@ -41,7 +41,7 @@ protected:
         registerFont("Missing File", "no/such/font.ttf");
     }
 
-    test::RegistryReset registries;
+    test::FreshContext context;
 };
 
 std::string familyOf(FontResolver& resolver, const std::optional<std::string>& name) {

@@ -11,7 +11,7 @@
 #include "platform/timer/Timer.h"
 #include "platform/timer/TimerClasses.h"
 #include "platform/timer/TimerScheduler.h"
-#include "tests/support/RegistryReset.h"
+#include "tests/support/FreshContext.h"
 
 namespace tirna {
 namespace {
@@ -139,7 +139,7 @@ TEST(Timer, NewTimersAttachToTheCurrentScheduler) {
     auto timer = Timer::make(5);
     EXPECT_EQ(timer->scheduler(), loop.scheduler);
     TimerScheduler::setCurrent(nullptr);
-    EXPECT_NE(TimerScheduler::current(), loop.scheduler);  // back to the process default
+    EXPECT_NE(TimerScheduler::current(), loop.scheduler);  // back to the context's default
     TimerScheduler::setCurrent(previous);
 }
 
@@ -150,7 +150,7 @@ TEST(Timer, BadDelaysAreFailures) {
 
 TEST(Timer, ClassRecordAndByNameAccess) {
     registerTimerClasses();
-    test::RegistryReset registries;
+    test::FreshContext context;
     Loop loop;
     TimerScheduler::setCurrent(loop.scheduler);
     Value v = ClassRegistry::global().create("Timer", {Value(3000), Value(0)});
