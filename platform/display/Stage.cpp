@@ -106,12 +106,16 @@ void Stage::updateButtons(DisplayObject* target) {
     overButton_ = std::static_pointer_cast<Button>(over->sharedDisplayObject());
 }
 
+void Stage::pointerAt(DisplayObject* target, const char* type, double x, double y) {
+    updateButtons(target);
+    updateOver(target, x, y);
+    deliver(target, type, x, y);
+}
+
 void Stage::pointerMove(double x, double y) {
     DisplayObject* target = hitTarget(x, y);
     std::shared_ptr<DisplayObject> keep = target->sharedDisplayObject();
-    updateButtons(target);
-    updateOver(target, x, y);
-    deliver(target, MouseEvent::MOUSE_MOVE, x, y);
+    pointerAt(target, MouseEvent::MOUSE_MOVE, x, y);
 }
 
 void Stage::pointerDown(double x, double y) {
@@ -120,9 +124,7 @@ void Stage::pointerDown(double x, double y) {
     pressed_ = true;
     pressTarget_ = keep;
     pressButton_ = std::dynamic_pointer_cast<Button>(keep);
-    updateButtons(target);
-    updateOver(target, x, y);
-    deliver(target, MouseEvent::MOUSE_DOWN, x, y);
+    pointerAt(target, MouseEvent::MOUSE_DOWN, x, y);
 }
 
 void Stage::pointerUp(double x, double y) {
@@ -133,9 +135,7 @@ void Stage::pointerUp(double x, double y) {
     pressed_ = false;
     pressTarget_.reset();
     pressButton_.reset();
-    updateButtons(target);
-    updateOver(target, x, y);
-    deliver(target, MouseEvent::MOUSE_UP, x, y);
+    pointerAt(target, MouseEvent::MOUSE_UP, x, y);
     if (wasPressed && pressedOn.get() == target && target->stage_ == this) deliver(target, MouseEvent::CLICK, x, y);
 }
 

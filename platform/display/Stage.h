@@ -106,6 +106,9 @@ private:
     void updateOver(DisplayObject* target, double x, double y);
     void deliver(DisplayObject* target, const char* type, double x, double y);
     void updateButtons(DisplayObject* target);
+    // The pointer is over `target` now: the buttons' shown states, then "mouseOut"/"mouseOver"
+    // where the object under it changed, then `type` (its move, press or release) on the target.
+    void pointerAt(DisplayObject* target, const char* type, double x, double y);
     void collectClips(DisplayObject& object);
 
     Window* window_ = nullptr;
