@@ -11,12 +11,12 @@ namespace tirna {
 
 namespace {
 
-// Writes of NaN are ignored, as a property that is not a number would poison every bound.
-template <class Fn>
-void setIfChanged(double& slot, double value, Fn&& changed) {
-    if (std::isnan(value) || slot == value) return;
+// Whether the write changed the slot. Writes of NaN are ignored, as a property that is not a
+// number would poison every bound.
+bool changeTo(double& slot, double value) {
+    if (std::isnan(value) || slot == value) return false;
     slot = value;
-    changed();
+    return true;
 }
 
 }  // namespace
@@ -44,24 +44,12 @@ void DisplayObject::setVisible(bool visible) {
     invalidate();
 }
 
-void DisplayObject::setX(double v) {
-    setIfChanged(x_, v, [this] { invalidate(); });
-}
-void DisplayObject::setY(double v) {
-    setIfChanged(y_, v, [this] { invalidate(); });
-}
-void DisplayObject::setScaleX(double v) {
-    setIfChanged(scaleX_, v, [this] { invalidate(); });
-}
-void DisplayObject::setScaleY(double v) {
-    setIfChanged(scaleY_, v, [this] { invalidate(); });
-}
-void DisplayObject::setRotation(double v) {
-    setIfChanged(rotation_, v, [this] { invalidate(); });
-}
-void DisplayObject::setAlpha(double v) {
-    setIfChanged(alpha_, v, [this] { invalidate(); });
-}
+void DisplayObject::setX(double v) { if (changeTo(x_, v)) invalidate(); }
+void DisplayObject::setY(double v) { if (changeTo(y_, v)) invalidate(); }
+void DisplayObject::setScaleX(double v) { if (changeTo(scaleX_, v)) invalidate(); }
+void DisplayObject::setScaleY(double v) { if (changeTo(scaleY_, v)) invalidate(); }
+void DisplayObject::setRotation(double v) { if (changeTo(rotation_, v)) invalidate(); }
+void DisplayObject::setAlpha(double v) { if (changeTo(alpha_, v)) invalidate(); }
 
 double DisplayObject::width() const { return localMatrix().transformRect(localBounds()).width; }
 
