@@ -11,6 +11,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/events/FullScreenEvent.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/Callable.h"
 #include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/Failure.h"
@@ -23,18 +24,19 @@ namespace tirna {
 
 namespace {
 
-// The running application. Held here rather than by create's frame, so that a failure leaving
-// the loop reaches the "Error" box while the window is still open; the entry point releases it
-// after the box. Never destroyed with the other statics: the process ends through std::exit
-// while create is still on the stack, and the application must not be torn down then.
-ApplicationPtr& runningApplication() {
-    static auto* application = new ApplicationPtr();
-    return *application;
-}
+struct Installed {
+    // The running application. Held here rather than by create's frame, so that a failure
+    // leaving the loop reaches the "Error" box while the window is still open; the entry point
+    // releases it after the box. The program's context is never destroyed, so the process ends
+    // through std::exit while create is still on the stack without tearing the application down.
+    ApplicationPtr running;
+    ApplicationMain::DocumentConstructor documentConstructor;
+};
+
+ApplicationPtr& runningApplication() { return AppContext::current().get<Installed>().running; }
 
 ApplicationMain::DocumentConstructor& documentConstructor() {
-    static ApplicationMain::DocumentConstructor constructor;
-    return constructor;
+    return AppContext::current().get<Installed>().documentConstructor;
 }
 
 }  // namespace

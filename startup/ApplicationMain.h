@@ -31,8 +31,8 @@ public:
     // calls it after a failure has been shown, so that the window stays open behind the box.
     static void releaseApplication();
 
-    // What start constructs in the container: the document class of the program, installed by
-    // the entry point's static set-up. Tests put a stand-in here.
+    // What start constructs in the container: the document class of the program, installed in
+    // the application context by the entry point's static set-up. Tests put a stand-in here.
     using DocumentConstructor = std::function<void(const std::shared_ptr<DisplayContainer>& container)>;
     static void setDocumentConstructor(DocumentConstructor constructor);
 

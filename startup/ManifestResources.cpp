@@ -2,6 +2,7 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/FontRegistry.h"
+#include "platform/runtime/AppContext.h"
 #include "platform/runtime/ClassDeclaration.h"
 #include "platform/runtime/KeyValueObject.h"
 #include "platform/system/System.h"
@@ -11,15 +12,14 @@ namespace tirna {
 
 namespace {
 
-ValueListPtr& libraries() {
-    static ValueListPtr list;
-    return list;
-}
+struct PreloadLists {
+    ValueListPtr libraries;
+    TextListPtr libraryNames;
+};
 
-TextListPtr& libraryNames() {
-    static TextListPtr list;
-    return list;
-}
+ValueListPtr& libraries() { return AppContext::current().get<PreloadLists>().libraries; }
+
+TextListPtr& libraryNames() { return AppContext::current().get<PreloadLists>().libraryNames; }
 
 // A list of values from any value: a list of values as it is, a list of texts as their values.
 ValueListPtr toValueList(const Value& value) {
@@ -37,11 +37,6 @@ ValueListPtr toValueList(const Value& value) {
 const ValueListPtr& ManifestResources::preloadLibraries() { return libraries(); }
 
 const TextListPtr& ManifestResources::preloadLibraryNames() { return libraryNames(); }
-
-void ManifestResources::reset() {
-    libraries() = nullptr;
-    libraryNames() = nullptr;
-}
 
 std::string ManifestResources::derivedRootPath() {
     Text exe = System::executablePath();

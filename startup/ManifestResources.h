@@ -23,10 +23,6 @@ public:
     // The root path init derives when the settings give none.
     static std::string derivedRootPath();
 
-    // For tests: both preload lists back to null, as before the first init. What else init
-    // sets lies in the asset system and the font registry, which reset themselves.
-    static void reset();
-
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }
 };

@@ -38,9 +38,4 @@ const std::map<std::string, CallablePtr, std::less<>>& EntryPoints::functions() 
 
 const std::map<std::string, Value, std::less<>>& EntryPoints::settingsTable() { return settingTable(); }
 
-void EntryPoints::clear() {
-    functionTable().clear();
-    settingTable().clear();
-}
-
 }  // namespace tirna

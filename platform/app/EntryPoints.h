@@ -20,8 +20,6 @@ public:
     static Value settings(std::string_view projectName);
     static const std::map<std::string, CallablePtr, std::less<>>& functions();
     static const std::map<std::string, Value, std::less<>>& settingsTable();
-    // For tests.
-    static void clear();
 };
 
 inline void registerEntryPoint(const std::string& projectName, CallablePtr entry, Value settings) {

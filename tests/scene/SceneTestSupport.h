@@ -41,7 +41,7 @@ protected:
 
     // Also called in pairs inside a test that runs several scenes one after the other.
     void SetUp() override {
-        reset.emplace();
+        context.emplace();
         SceneLog::setSink([this](std::string_view line) {
             // Without the line feed; a text with line feeds stays one entry.
             log.emplace_back(line.substr(0, line.size() - 1));
@@ -53,7 +53,7 @@ protected:
         app.reset();
         log.clear();
         SceneLog::setSink(nullptr);
-        reset.reset();
+        context.reset();
     }
 
     // Opens a window of the size, loads the libraries under `root` and starts the scene. A
@@ -97,7 +97,7 @@ protected:
         return out;
     }
 
-    std::optional<StartupRegistryReset> reset;
+    std::optional<FreshContext> context;
     std::shared_ptr<HeadlessBackend> backend;
     ApplicationPtr app;
     std::shared_ptr<DocumentClass> scene;

@@ -59,7 +59,7 @@ protected:
         return s;
     }
 
-    StartupRegistryReset registries;
+    FreshContext context;
     ScratchDir scratch{"create"};
     WorkingDirectory cwd{scratch.path()};
     std::shared_ptr<HeadlessBackend> backend;

@@ -188,7 +188,7 @@ protected:
         }
     }
 
-    StartupRegistryReset registries;
+    FreshContext context;
     std::shared_ptr<HeadlessBackend> backend;
     ApplicationPtr app;
     std::shared_ptr<Stage> stage;

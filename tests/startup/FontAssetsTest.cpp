@@ -40,7 +40,7 @@ protected:
         return font;
     }
 
-    StartupRegistryReset registries;
+    FreshContext context;
     ScratchDir dir{"fonts"};
     WorkingDirectory cwd{dir.path()};
 };

@@ -23,7 +23,7 @@ namespace {
 
 class ManifestResourcesTest : public RegisteredClassesTest {
 protected:
-    StartupRegistryReset registries;
+    FreshContext context;
 
     static std::string libraryPath(const char* name) {
         auto it = Assets::libraryPaths().find(name);

@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up of the start-up tests: a scratch directory, a working-directory switch, a
-// stand-in for the document class that start constructs, and the reset of the registries.
+// stand-in for the document class that start constructs, and a fresh application context.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,24 +21,6 @@
 #include "tests/support/ScratchDir.h"
 
 namespace tirna::test {
-
-// A fresh context, and the start-up layer's own process-wide state: the document constructor,
-// the preload lists, and the application that create keeps running (which would otherwise stay
-// Application::current() for the next test).
-class StartupRegistryReset : public FreshContext {
-public:
-    StartupRegistryReset() { resetStartup(); }
-    ~StartupRegistryReset() { resetStartup(); }
-    StartupRegistryReset(const StartupRegistryReset&) = delete;
-    StartupRegistryReset& operator=(const StartupRegistryReset&) = delete;
-
-private:
-    static void resetStartup() {
-        ApplicationMain::releaseApplication();
-        ApplicationMain::setDocumentConstructor(nullptr);
-        ManifestResources::reset();
-    }
-};
 
 // Makes a directory the working directory for one scope: the font files are opened relative
 // to it.
