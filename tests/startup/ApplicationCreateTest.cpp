@@ -127,9 +127,6 @@ TEST_F(ApplicationCreateTest, MainAppliesTheCommandLineBeforeCreateAndReturnsAft
     Assets::registerLibrary("tirna", std::make_shared<AssetLibrary>("tirna"));
     Assets::registerLibrary("default", std::make_shared<AssetLibrary>("default"));
     CommandLine::setArguments({"width=321", "title=Other", "mode=demo"});
-    struct Restore {
-        ~Restore() { CommandLine::setArguments({}); }
-    } restore;
     std::vector<std::string> seenTitle;
     std::vector<int> seenWidth;
     DocumentStandIn document([&](const std::shared_ptr<DisplayContainer>&) {

@@ -8,6 +8,7 @@
 #include "platform/runtime/Failure.h"
 #include "platform/runtime/KeyValueObject.h"
 #include "platform/runtime/ValueList.h"
+#include "tests/support/FreshContext.h"
 
 namespace tirna {
 namespace {
@@ -93,6 +94,7 @@ TEST(CommandLine, ValuesThatDoNotConvertAreFailuresNamingTheArgument) {
 }
 
 TEST(CommandLine, AppliesToEveryWindowAndReadsTheStoredCommandLine) {
+    test::FreshContext context;
     auto first = programWindow();
     auto second = programWindow();
     second->remove("parameters");
@@ -108,7 +110,6 @@ TEST(CommandLine, AppliesToEveryWindowAndReadsTheStoredCommandLine) {
         EXPECT_EQ(parameters->keys(), std::vector<std::string>{"mode"});
         EXPECT_EQ(parameters->get("mode"), Value("demo"));
     }
-    CommandLine::setArguments({});
     parseArguments(Value());  // no settings: nothing to do
 }
 
