@@ -142,18 +142,26 @@ hammer() {
     echo "FAILED: memory did not come back ($before KiB -> $after KiB)"; failures=$((failures + 1)); fi
 }
 
+# Starts the program and sets `pid` to it and `wid` to its window; when no window appears, counts
+# the failure, ends the program and returns 1.
+launch() {  # launch <label> [program arguments...]
+  local label=$1
+  shift
+  ./Tirna "$@" > out.log 2> err.log &
+  pid=$!
+  wid=$(find_window)
+  if [ -z "$wid" ]; then
+    echo "FAILED: no window appeared ($label)"; cat err.log
+    failures=$((failures + 1)); kill $pid; wait $pid || true
+    return 1
+  fi
+}
+
 run_case() {  # run_case <expected width> <expected height> [program arguments...]
   local width=$1 height=$2
   shift 2
-  ./Tirna "$@" > out.log 2> err.log &
-  pid=$!
   local wid
-  wid=$(find_window)
-  if [ -z "$wid" ]; then
-    echo "FAILED: no window appeared ($*)"; cat err.log
-    failures=$((failures + 1)); kill $pid; wait $pid || true
-    return
-  fi
+  launch "$*" "$@" || return 0
   sleep 0.5
   check "title ($*)" "Tirna-dunemoka" "$(xdotool getwindowname "$wid")"
   local geometry
@@ -184,15 +192,8 @@ pixels_of() {  # pixels_of <png> <region> <#RRGGBB>
 # At 900 x 800 the design is scaled by 800/707 and centred: it spans x 167 to 733.
 resize_case() {
   local background=3368652 colour='#3366CC'
-  ./Tirna background=$background > out.log 2> err.log &
-  pid=$!
   local wid
-  wid=$(find_window)
-  if [ -z "$wid" ]; then
-    echo "FAILED: no window appeared (resize)"; cat err.log
-    failures=$((failures + 1)); kill $pid; wait $pid || true
-    return
-  fi
+  launch resize background=$background || return 0
   xdotool windowmove "$wid" 0 0
   xdotool windowsize "$wid" 900 800
   sleep 0.5
