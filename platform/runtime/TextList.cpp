@@ -16,12 +16,7 @@ std::shared_ptr<TextList> TextList::from(const Value& value) {
 }
 
 Text TextList::toText() const {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ',';
-        out += items[i].written();
-    }
-    return Text(out);
+    return joined([](const Text& item) { return item.written(); });
 }
 
 }  // namespace tirna

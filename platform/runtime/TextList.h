@@ -1,28 +1,21 @@
 #pragma once
 // A list of texts (each may be null).
 
-#include <vector>
+#include <memory>
 
-#include "platform/runtime/Value.h"
+#include "platform/runtime/ArrayOf.h"
 
 namespace tirna {
 
-class TextList : public Object {
+class TextList : public ArrayOf<TextList, Text> {
 public:
-    TextList() = default;
-    explicit TextList(std::vector<Text> initial) : items(std::move(initial)) {}
-    static std::shared_ptr<TextList> make(std::vector<Text> items = {}) {
-        return std::make_shared<TextList>(std::move(items));
-    }
+    using ArrayOf::ArrayOf;
 
     // The value as a list of texts: a list of texts itself (shared, not copied); a list of
     // values as a new list of their text forms; anything else null.
     static std::shared_ptr<TextList> from(const Value& value);
 
-    std::string className() const override { return "Array"; }
     Text toText() const override;
-
-    std::vector<Text> items;
 };
 
 using TextListPtr = std::shared_ptr<TextList>;

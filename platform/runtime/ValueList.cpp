@@ -3,12 +3,7 @@
 namespace tirna {
 
 Text ValueList::toText() const {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i) out += ',';
-        out += items[i].textForm().str();
-    }
-    return Text(out);
+    return joined([](const Value& item) { return item.textForm().str(); });
 }
 
 }  // namespace tirna

@@ -1,24 +1,17 @@
 #pragma once
 // A list of dynamic values.
 
-#include <vector>
+#include <memory>
 
-#include "platform/runtime/Value.h"
+#include "platform/runtime/ArrayOf.h"
 
 namespace tirna {
 
-class ValueList : public Object {
+class ValueList : public ArrayOf<ValueList, Value> {
 public:
-    ValueList() = default;
-    explicit ValueList(std::vector<Value> initial) : items(std::move(initial)) {}
-    static std::shared_ptr<ValueList> make(std::vector<Value> items = {}) {
-        return std::make_shared<ValueList>(std::move(items));
-    }
+    using ArrayOf::ArrayOf;
 
-    std::string className() const override { return "Array"; }
     Text toText() const override;
-
-    std::vector<Value> items;
 };
 
 using ValueListPtr = std::shared_ptr<ValueList>;
