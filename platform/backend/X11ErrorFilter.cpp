@@ -11,6 +11,7 @@ namespace tirna {
 
 namespace {
 
+// The process's, as Xlib's error handler is.
 XErrorHandler previousHandler = nullptr;
 
 int filter(Display* display, XErrorEvent* error) {

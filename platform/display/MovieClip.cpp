@@ -10,7 +10,7 @@ namespace tirna {
 namespace {
 
 // Nesting of frame scripts across all clips: a go-to inside a script runs the target's script
-// inside it.
+// inside it. The process's: a depth of the call stack, back at 0 whenever no script runs.
 int scriptDepth = 0;
 
 }  // namespace

@@ -101,6 +101,8 @@ bool EventDispatcher::hasEventListener(std::string_view type) const {
 bool EventDispatcher::dispatchEvent(const std::shared_ptr<Event>& event) {
     if (!event) fail("dispatchEvent: the event is null");
 
+    // The thread's, not an application context's: frames of the call stack, empty between
+    // dispatches.
     thread_local std::vector<std::unique_ptr<DispatchFrame>> pool;
     thread_local std::size_t depth = 0;
     if (depth == pool.size()) pool.push_back(std::make_unique<DispatchFrame>());

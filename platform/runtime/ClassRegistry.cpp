@@ -5,6 +5,8 @@
 namespace tirna {
 
 ClassRegistry& ClassRegistry::global() {
+    // The process's, not an application context's: it describes the program's C++ classes, each
+    // record made once by its class's function-local static and pointed at for the process's life.
     static ClassRegistry registry;
     return registry;
 }

@@ -5,6 +5,7 @@
 namespace tirna {
 
 namespace {
+// The process's: redirects are scopes on the call stack, each putting back the one before it.
 ErrorBoxRedirect* innermost = nullptr;
 }  // namespace
 

@@ -12,6 +12,7 @@ namespace tirna {
 
 namespace {
 
+// The process's, like the OS services: installed before anything, a context included, can fail.
 System::WindowBox windowBox;
 
 }  // namespace
