@@ -253,37 +253,29 @@ char PathBuilder::segment(std::size_t arguments) {
     const bool rel = command_ >= 'a' && command_ <= 'z';
     ox_ = rel ? cx_ : 0;
     oy_ = rel ? cy_ : 0;
-    switch (command_) {
+    // The letter's case says only whether the coordinates are relative, which the origin holds now.
+    const char kind = rel ? static_cast<char>(command_ - 'a' + 'A') : command_;
+    switch (kind) {
         case 'M':
-        case 'm':
             move();
             return 0;
         case 'L':
-        case 'l':
         case 'H':
-        case 'h':
         case 'V':
-        case 'v':
             line();
             return 0;
         case 'C':
-        case 'c':
         case 'S':
-        case 's':
-            cubic(command_ == 'S' || command_ == 's');
+            cubic(kind == 'S');
             return 'C';
         case 'Q':
-        case 'q':
         case 'T':
-        case 't':
-            quadratic(command_ == 'T' || command_ == 't');
+            quadratic(kind == 'T');
             return 'Q';
         case 'A':
-        case 'a':
             arc(arguments);
             return 0;
         case 'Z':
-        case 'z':
             out_.push_back(PathCommand{PathCommand::Op::Close});
             cx_ = startX_, cy_ = startY_;
             return 0;
