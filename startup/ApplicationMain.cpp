@@ -27,8 +27,8 @@ namespace {
 struct Installed {
     // The running application. Held here rather than by create's frame, so that a failure
     // leaving the loop reaches the "Error" box while the window is still open; the entry point
-    // releases it after the box. The program's context is never destroyed, so the process ends
-    // through std::exit while create is still on the stack without tearing the application down.
+    // releases it after the box. The process ends through std::exit while create is still on the
+    // stack, which leaves main's context, and the application in it, alone.
     ApplicationPtr running;
     ApplicationMain::DocumentConstructor documentConstructor;
 };

@@ -1,8 +1,10 @@
-// The process entry: the command line goes to the platform, the rest to the entry point.
+// The process entry: the program's application context, the command line into it, and the rest
+// to the entry point.
 
 #include <cstdint>
 
 #include "platform/app/CommandLine.h"
+#include "platform/runtime/AppContext.h"
 #include "startup/EntryPoint.h"
 
 #ifdef __GLIBC__
@@ -25,6 +27,8 @@ TIRNA_EXPORT std::int32_t AmdPowerXpressRequestHighPerformance = 1;
 
 #ifdef _WIN32
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    tirna::AppContext context;
+    tirna::AppContext::makeCurrent(&context);
     tirna::CommandLine::set(__argc, __argv);
     return tirna::entryPoint();
 }
@@ -36,6 +40,10 @@ int main(int argc, char** argv) {
     // them on the heap after the first large one, where a window grown once keeps its memory.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    // The program's state. The process ends through std::exit while the application runs, which
+    // leaves this frame, and so the context and the application in it, alone.
+    tirna::AppContext context;
+    tirna::AppContext::makeCurrent(&context);
     tirna::CommandLine::set(argc, argv);
     return tirna::entryPoint();
 }

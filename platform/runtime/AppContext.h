@@ -10,10 +10,11 @@
 // (get<T>), so that this, the lowest layer, names no type of the layers that use it.
 //
 // Decisions:
-// - Without an installed context, the current one is the process's default context, made on
-//   first use and never destroyed: the program runs in it, and it ends through std::exit while
-//   the application still runs, which must not be torn down then. A test installs a fresh
-//   context for its scope, and nothing it sets reaches the next test.
+// - The program's main makes its context and installs it first; the process ends through
+//   std::exit while the application runs, which leaves main's frame, and the context in it,
+//   alone. A test installs a fresh context for its scope, and nothing it sets reaches the next
+//   test. Without an installed context, the current one is a default made on first use and
+//   never destroyed, which tests of single objects share.
 // - A context makes each part of its state on first use and destroys its parts newest first;
 //   a part that a destructor asks for again meanwhile is made anew and destroyed too.
 // - What stays process-wide says why beside it: the class registry, fontconfig's added files,
