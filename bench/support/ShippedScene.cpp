@@ -7,8 +7,6 @@
 #include "bench/support/FrameTiming.h"
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
-#include "platform/assets/Assets.h"
-#include "platform/assets/FontRegistry.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/SdlWindow.h"
@@ -16,7 +14,6 @@
 #include "platform/runtime/Random.h"
 #include "platform/timer/FrameScheduler.h"
 #include "platform/timer/ManualClock.h"
-#include "platform/timer/TimerScheduler.h"
 #include "scene/SceneLog.h"
 #include "startup/ApplicationMain.h"
 #include "startup/EntryPoint.h"
@@ -89,13 +86,9 @@ ShippedScene::ShippedScene(int width, int height, unsigned seed, const std::stri
 ShippedScene::~ShippedScene() {
     app_.reset();
     backend_.reset();
-    SceneLog::setSink(nullptr);
-    Random::script({});
-    Application::setTerminateHook(nullptr);
-    ApplicationMain::setDocumentConstructor(nullptr);
-    TimerScheduler::setCurrent(nullptr);
-    Assets::reset();
-    FontRegistry::reset();
+    // Ended while still current: what its parts' destructors ask for is this context's.
+    context_.clear();
+    AppContext::makeCurrent(previousContext_);
 }
 
 std::string ShippedScene::sourceAssets() { return std::string(TIRNA_SOURCE_DIR) + "/assets/"; }

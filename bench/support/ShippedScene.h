@@ -12,13 +12,15 @@
 // so every frame has its frame tick and timers fall due as in the program, while nothing waits.
 // SDL runs on its dummy video driver (no display needed) unless SDL_VIDEODRIVER names another.
 //
-// The process-wide state it sets (backend factory, terminate hook, class registry, assets, fonts,
-// log sink) is put back when the object goes, so sizes can be measured one after another in one
-// process. One at a time.
+// It runs in an application context of its own, which goes with it, so sizes can be measured one
+// after another in one process; only the class registry, the process's, keeps what it entered.
+// One at a time.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/runtime/AppContext.h"
 
 namespace tirna {
 
@@ -59,6 +61,9 @@ public:
 private:
     class SteppedSdlBackend;
 
+    // First, so that everything below goes before it.
+    AppContext context_;
+    AppContext* previousContext_ = AppContext::makeCurrent(&context_);
     std::shared_ptr<Backend> backend_;
     // backend_ itself when it is the SDL one.
     SteppedSdlBackend* sdl_ = nullptr;

@@ -5,9 +5,9 @@
 // program's static set-up done. What is left is ApplicationMain::start on the window's stage,
 // which the caller runs, so that it can look at a construction that fails halfway.
 //
-// Shared by the scene tests and the benchmarks of the shipped scene. The caller resets the
-// process-wide state it changes (backend factory, terminate hook, assets, fonts, document
-// constructor) when it is done.
+// Shared by the scene tests and the benchmarks of the shipped scene. It sets the current
+// application context's backend factory, terminate hook, assets, fonts and document constructor:
+// the caller runs it in a context of its own.
 
 #include <memory>
 #include <string>
