@@ -16,6 +16,7 @@
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
 #include "platform/xml/XmlDocument.h"
+#include "tests/support/FreshContext.h"
 
 namespace tirna {
 namespace {
@@ -32,10 +33,10 @@ std::string fileText(const std::string& path) {
 class ShippedLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Assets::reset();
         Assets::registerLibrary("tirna", LibraryLoader::load("tirna", kRoot + "lib/tirna.json", kRoot, {}));
     }
-    void TearDown() override { Assets::reset(); }
+
+    test::FreshContext context;
 };
 
 TEST_F(ShippedLibraryTest, EverySymbolTheSceneTakesHasItsFramesAndNamedChildren) {
