@@ -7,7 +7,7 @@
 // Assets::getMovieClip, CommandLine::arguments, ...) read it from the current context.
 //
 // Each layer keeps the type of its own state in its own source and asks the context for it
-// (get<T>), so that this, the lowest layer, names no type of the layers that use it.
+// (get<T>): the object model, which every layer sees, names no type of theirs.
 //
 // Decisions:
 // - The program's main makes its context and installs it first; the process ends through
@@ -18,8 +18,8 @@
 // - A context makes each part of its state on first use and destroys its parts newest first;
 //   a part that a destructor asks for again meanwhile is made anew and destroyed too.
 // - What stays process-wide says why beside it: the class registry, fontconfig's added files,
-//   Xlib's error handler, the OS's window box, and the nesting of frame scripts and event
-//   dispatches on the call stack.
+//   Xlib's error handler, the OS's window box and its redirects, and the nesting of frame
+//   scripts and event dispatches on the call stack.
 // Main thread only.
 
 #include <array>
