@@ -228,8 +228,8 @@ void Application::advanceFrames() {
 
 const ClassRecord* Application::classInfo() {
     // Every field is read-only; "windows" reads as a new list, "window" as the first or null.
-    static const ClassRecord* const record =
-        ClassDeclaration<Application>("Application", nullptr)
+    return declareOnce([] {
+        return ClassDeclaration<Application>("Application", nullptr)
             .constructedBy(&Application::make)
             .field("windows",
                    [](const Application& app) {
@@ -242,9 +242,8 @@ const ClassRecord* Application::classInfo() {
                        return app.windows().empty() ? Value() : Value(app.windows().front());
                    })
             .field("preloader", &Application::preloader)
-            .field("frameRate", &Application::frameRate)
-            .record();
-    return record;
+            .field("frameRate", &Application::frameRate);
+    });
 }
 
 }  // namespace tirna
