@@ -20,6 +20,10 @@
 
 namespace tirna {
 
+// An argument of dispatch's variadic form: any value but a whole argument list.
+template <class T>
+concept SignalArgument = !std::is_same_v<std::remove_cvref_t<T>, std::vector<Value>>;
+
 class Signal {
 public:
     Signal() = default;
@@ -34,8 +38,7 @@ public:
     std::size_t size() const { return entries_.size(); }
 
     void dispatch(const std::vector<Value>& args);
-    template <class... Args>
-        requires(!(std::is_same_v<std::remove_cvref_t<Args>, std::vector<Value>> || ...))
+    template <SignalArgument... Args>
     void dispatch(Args&&... args) {
         dispatch(std::vector<Value>{Value(std::forward<Args>(args))...});
     }
