@@ -43,9 +43,9 @@ constexpr int kSettleFrames = 180;
 constexpr int kLeastNaiveFrames = 120;
 
 struct Figures {
-    double mean = 0;   // ms, whole frame
-    double logic = 0;  // ms, the whole frame less the render and push
-    double p99 = 0;    // ms
+    double mean = 0;     // ms, whole frame
+    double logic = 0;    // ms, the whole frame less the render and push
+    double p99 = 0;      // ms
     std::string driver;  // SDL's video driver
 };
 
@@ -81,12 +81,12 @@ Figures measure(const WindowSize& size, int frames, bool paced, bool naive) {
 }
 
 void printHeader(const std::string& driver, int frames, int naiveFrames, bool paced) {
-    std::printf("whole frame of the shipped scene = logic (events, timers, frame tick and scripts) + render\n"
-                "+ push to the window (SDL video driver \"%s\"); CPU time of this thread\n",
-                driver.c_str());
-    std::printf("mean of %d frames after %d, %s; naive full redraw: mean of %d frames\n\n", frames,
-                kSettleFrames, paced ? "each in its own frame period as in the window" : "back to back",
-                naiveFrames);
+    std::printf(
+        "whole frame of the shipped scene = logic (events, timers, frame tick and scripts) + render\n"
+        "+ push to the window (SDL video driver \"%s\"); CPU time of this thread\n",
+        driver.c_str());
+    std::printf("mean of %d frames after %d, %s; naive full redraw: mean of %d frames\n\n", frames, kSettleFrames,
+                paced ? "each in its own frame period as in the window" : "back to back", naiveFrames);
     std::printf("%-11s %12s %9s %5s %11s %12s %9s %14s %7s\n", "size", "whole frame", "goal", "met", "of it logic",
                 "render+push", "p99", "naive redraw", "ratio");
 }

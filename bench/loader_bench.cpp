@@ -34,7 +34,6 @@ std::string filledFile(const std::string& body) {
     return symbolsFile((LibraryLoader::kMaxFileBytes - 64) / each, body);
 }
 
-
 void runLoad(benchmark::State& state, const std::string& text, bool loads) {
     const fs::path dir = fs::temp_directory_path() / ("tirna-loader-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);

@@ -109,7 +109,9 @@ bool parseOptions(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: scene_bench [WIDTHxHEIGHT ...] [--frames N] [--settle N] [--seed N] [--no-naive] [--paced] [--assets DIR]\n");
+        std::fprintf(
+            stderr,
+            "usage: scene_bench [WIDTHxHEIGHT ...] [--frames N] [--settle N] [--seed N] [--no-naive] [--paced] [--assets DIR]\n");
         return 2;
     }
     std::printf("shipped scene, logic + render, mean CPU ms per frame over %d frames after %d (seed %u)%s\n",

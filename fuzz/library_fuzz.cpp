@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const tirna::Failure& f) {
         // The file, a place and a message with a few short quotes, all readable.
         const std::string text = f.text().str();
-        if (text.find(file.path()) == std::string::npos || text.size() > 2000 || tirna::shown(text, text.size()) != text) {
+        if (text.find(file.path()) == std::string::npos || text.size() > 2000 ||
+            tirna::shown(text, text.size()) != text) {
             std::abort();
         }
         return 0;

@@ -24,9 +24,9 @@ ShapeData filled(ShapeData part, ShapeData::Fill fill) {
 
 std::shared_ptr<Sprite> background() {
     auto back = Sprite::make();
-    back->addChild(Shape::make(filled(ShapeData::rect(0, 0, kDesignWidth, kDesignHeight),
-                                      ShapeData::Fill::linear(0, 0, 0, kDesignHeight,
-                                                              {{0, 0x101840, 1}, {0.6, 0x5060A0, 1}, {1, 0xE0A070, 1}}))));
+    back->addChild(Shape::make(filled(
+        ShapeData::rect(0, 0, kDesignWidth, kDesignHeight),
+        ShapeData::Fill::linear(0, 0, 0, kDesignHeight, {{0, 0x101840, 1}, {0.6, 0x5060A0, 1}, {1, 0xE0A070, 1}}))));
     back->addChild(Shape::make(filled(ShapeData::ellipse(300, 80, 120, 120),
                                       ShapeData::Fill::radial(360, 140, 60, {{0, 0xFFFFE0, 1}, {1, 0xFFFFE0, 0}}))));
     back->addChild(Shape::make(filled(ShapeData::pathFrom("M0 520 C120 460 260 560 500 480 L500 707 L0 707 Z"),
@@ -54,8 +54,7 @@ std::shared_ptr<Sprite> character() {
     return chara;
 }
 
-std::shared_ptr<TextField> text(double w, double h, double size, const char* content,
-                                std::uint32_t color = 0xFFFFFF) {
+std::shared_ptr<TextField> text(double w, double h, double size, const char* content, std::uint32_t color = 0xFFFFFF) {
     auto field = TextField::make();
     field->setBox(w, h);
     field->setWordWrap(true);
@@ -99,21 +98,20 @@ std::shared_ptr<Sprite> overlay() {
 
 MovieClipPtr bubbleClip() {
     auto timeline = std::make_shared<Timeline>(62);
-    timeline->addLayer(
-        "SerifM",
-        [] {
-            auto bubble = Sprite::make();
-            ShapeData body = ShapeData::roundedRect(0, 0, 180, 70, 16);
-            body.fill = ShapeData::Fill::solid(0xFFFFFF, 0.9);
-            body.stroke = ShapeData::Stroke{2, 0x303030, 1};
-            bubble->addChild(Shape::make(body));
-            auto words = text(170, 60, 16, "Such a quiet night.", 0x202020);
-            words->setX(5);
-            words->setY(5);
-            bubble->addChild(words);
-            return bubble;
-        },
-        1, 62, {Timeline::key(1, 0, 0), Timeline::key(62, 120, 40)});
+    timeline->addLayer("SerifM",
+                       [] {
+                           auto bubble = Sprite::make();
+                           ShapeData body = ShapeData::roundedRect(0, 0, 180, 70, 16);
+                           body.fill = ShapeData::Fill::solid(0xFFFFFF, 0.9);
+                           body.stroke = ShapeData::Stroke{2, 0x303030, 1};
+                           bubble->addChild(Shape::make(body));
+                           auto words = text(170, 60, 16, "Such a quiet night.", 0x202020);
+                           words->setX(5);
+                           words->setY(5);
+                           bubble->addChild(words);
+                           return bubble;
+                       },
+                       1, 62, {Timeline::key(1, 0, 0), Timeline::key(62, 120, 40)});
     return MovieClip::make(timeline);
 }
 
@@ -121,16 +119,15 @@ MovieClipPtr fireworkClip() {
     auto timeline = std::make_shared<Timeline>(13);
     for (int i = 0; i < 30; ++i) {
         double angle = i * 2 * 3.14159265358979 / 30;
-        timeline->addLayer(
-            "",
-            [i] {
-                ShapeData spark = ShapeData::ellipse(-4, -4, 8, 8);
-                spark.fill = ShapeData::Fill::solid(i % 2 ? 0xFFD040 : 0xFF6080, 1);
-                return Shape::make(spark);
-            },
-            1, 13,
-            {Timeline::key(1, 0, 0, 0.3, 0.3, 0, 1),
-             Timeline::key(13, 90 * std::cos(angle), 90 * std::sin(angle), 1.5, 1.5, 0, 0.1)});
+        timeline->addLayer("",
+                           [i] {
+                               ShapeData spark = ShapeData::ellipse(-4, -4, 8, 8);
+                               spark.fill = ShapeData::Fill::solid(i % 2 ? 0xFFD040 : 0xFF6080, 1);
+                               return Shape::make(spark);
+                           },
+                           1, 13,
+                           {Timeline::key(1, 0, 0, 0.3, 0.3, 0, 1),
+                            Timeline::key(13, 90 * std::cos(angle), 90 * std::sin(angle), 1.5, 1.5, 0, 0.1)});
     }
     return MovieClip::make(timeline);
 }

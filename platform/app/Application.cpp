@@ -237,10 +237,9 @@ const ClassRecord* Application::classInfo() {
                        for (const auto& w : app.windows()) list->items.emplace_back(w);
                        return list;
                    })
-            .field("window",
-                   [](const Application& app) {
-                       return app.windows().empty() ? Value() : Value(app.windows().front());
-                   })
+            .field(
+                "window",
+                [](const Application& app) { return app.windows().empty() ? Value() : Value(app.windows().front()); })
             .field("preloader", &Application::preloader)
             .field("frameRate", &Application::frameRate);
     });

@@ -50,8 +50,7 @@ Value convert(const std::string& name, const std::string& text, const Value& cur
             if (text == "true" || text == "1") return Value(true);
             if (text == "false" || text == "0") return Value(false);
             invalid(name, text);
-        case Value::Kind::Text:
-            return Value(text);
+        case Value::Kind::Text: return Value(text);
         case Value::Kind::Object:
             if (current.isNull()) {
                 if (auto v = parseInt(Text(text))) return Value(*v);

@@ -17,10 +17,8 @@ std::optional<int> readInt(const KeyValueObject& record, std::string_view key) {
     switch (v.kind()) {
         case Value::Kind::Int:
         case Value::Kind::Int64:
-        case Value::Kind::Double:
-            return v.toInt();
-        case Value::Kind::Bool:
-            invalid(key, v);
+        case Value::Kind::Double: return v.toInt();
+        case Value::Kind::Bool: invalid(key, v);
         case Value::Kind::Text:
             if (auto parsed = parseInt(v.toText())) return *parsed;
             invalid(key, v);
@@ -38,14 +36,10 @@ void readInt(const KeyValueObject& record, std::string_view key, int& out) {
 void readBool(const KeyValueObject& record, std::string_view key, bool& out) {
     Value v = record.get(key);
     switch (v.kind()) {
-        case Value::Kind::Bool:
-            out = v.toBool();
-            return;
+        case Value::Kind::Bool: out = v.toBool(); return;
         case Value::Kind::Int:
         case Value::Kind::Int64:
-        case Value::Kind::Double:
-            out = v.toDouble() != 0;
-            return;
+        case Value::Kind::Double: out = v.toDouble() != 0; return;
         case Value::Kind::Text: {
             const std::string& s = v.toText().str();
             if (s == "true" || s == "1") out = true;

@@ -16,7 +16,9 @@ AssetLibrary::~AssetLibrary() = default;
 void AssetLibrary::addText(std::string id, std::string text) { texts_[std::move(id)] = std::move(text); }
 void AssetLibrary::addFont(std::string id, MediaFontPtr font) { fonts_[std::move(id)] = std::move(font); }
 void AssetLibrary::addBitmap(std::string id, BitmapDataPtr bitmap) { bitmaps_[std::move(id)] = std::move(bitmap); }
-void AssetLibrary::addSymbol(std::string name, TimelinePtr timeline) { symbols_[std::move(name)] = std::move(timeline); }
+void AssetLibrary::addSymbol(std::string name, TimelinePtr timeline) {
+    symbols_[std::move(name)] = std::move(timeline);
+}
 
 Text AssetLibrary::text(std::string_view id) const {
     auto it = texts_.find(id);

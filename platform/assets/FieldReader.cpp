@@ -158,6 +158,8 @@ std::uint32_t FieldReader::colour(std::string_view key) const {
     return *optColour(key);
 }
 
-std::string numbered(const char* what, std::size_t index) { return std::string(what) + " " + std::to_string(index + 1); }
+std::string numbered(const char* what, std::size_t index) {
+    return std::string(what) + " " + std::to_string(index + 1);
+}
 
 }  // namespace tirna

@@ -98,7 +98,8 @@ public:
         const std::size_t tag = what.find("] ");
         if (what.rfind("[json.exception", 0) == 0 && tag != std::string::npos) what.erase(0, tag + 2);
         const std::size_t token = what.rfind("'" + lastToken + "'");
-        if (!lastToken.empty() && token != std::string::npos) what.replace(token + 1, lastToken.size(), shown(lastToken));
+        if (!lastToken.empty() && token != std::string::npos)
+            what.replace(token + 1, lastToken.size(), shown(lastToken));
         // A number too large for a double comes without a place.
         if (what.rfind("parse error", 0) != 0) what = "parse error at " + lineAndColumn(begin_, position) + ": " + what;
         fail(file_ + ": " + what);
@@ -147,8 +148,8 @@ private:
     const char* begin_;
     const char* const* mark_;
     json root_;
-    std::vector<json*> open_;   // the containers being filled, outermost first
-    json* member_ = nullptr;    // the object member the last key made, waiting for its value
+    std::vector<json*> open_;  // the containers being filled, outermost first
+    json* member_ = nullptr;   // the object member the last key made, waiting for its value
     std::size_t values_ = 0;
 };
 

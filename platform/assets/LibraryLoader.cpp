@@ -74,7 +74,9 @@ Factory readTextField(const FieldReader& t, std::size_t& bytes) {
         fmt.color = f.optColour("color");
         if (auto align = f.optText("align")) {
             fmt.align = TextFormat::alignFromName(*align);
-            if (!fmt.align) f.fail("field \"align\" must be \"left\", \"center\", \"right\" or \"justify\", not " + inQuotes(*align));
+            if (!fmt.align)
+                f.fail("field \"align\" must be \"left\", \"center\", \"right\" or \"justify\", not " +
+                       inQuotes(*align));
         }
         if (f.get("bold")) fmt.bold = f.flag("bold", false);
     }
@@ -124,7 +126,8 @@ std::vector<Timeline::Keyframe> readKeyframes(const FieldReader& layer, int fram
         Timeline::Keyframe key = out.empty() ? Timeline::Keyframe{} : out.back();
         key.frame = k.requiredInteger("frame");
         if (key.frame < 1 || key.frame > frames) {
-            k.fail("frame " + std::to_string(key.frame) + " is outside the clip's " + std::to_string(frames) + " frames");
+            k.fail("frame " + std::to_string(key.frame) + " is outside the clip's " + std::to_string(frames) +
+                   " frames");
         }
         if (!out.empty() && key.frame <= out.back().frame) {
             k.fail("frame " + std::to_string(key.frame) + " does not come after the previous keyframe's frame " +
@@ -279,7 +282,8 @@ private:
             } catch (const std::exception& e) {
                 reason = e.what();
             }
-            if (!data) b.fail("cannot decode " + quotedPath(path) + ": " + shown(reason, FieldReader::kShownPathCharacters));
+            if (!data)
+                b.fail("cannot decode " + quotedPath(path) + ": " + shown(reason, FieldReader::kShownPathCharacters));
             hold(b, data->pixels().size() * sizeof(std::uint32_t));
             library_.addBitmap(item.key(), std::move(data));
         }
@@ -298,7 +302,8 @@ private:
             }
             if (const json* layers = s.optArray("layers")) {
                 for (std::size_t i = 0; i < layers->size(); ++i) {
-                    plan.layers.push_back(readLayer(s.nested((*layers)[i], numbered("layer", i)), plan.frames, library_));
+                    plan.layers.push_back(
+                        readLayer(s.nested((*layers)[i], numbered("layer", i)), plan.frames, library_));
                 }
             }
             // The file's object keeps its keys in order, so each name goes at the end.
@@ -384,15 +389,17 @@ Load::Ordered Load::checkInstances() {
                         inCycle = inCycle || s.plan == &child;
                         if (inCycle) cycle += shown(*s.name) + " -> ";
                     }
-                    failHere("symbol " + inQuotes(found->first) + " contains itself (" + cycle + shown(found->first) + ")");
+                    failHere("symbol " + inQuotes(found->first) + " contains itself (" + cycle + shown(found->first) +
+                             ")");
                 }
                 if (child.check == Check::NotYet) {
                     if (chain.size() + 1 > static_cast<std::size_t>(LibraryLoader::kMaxNesting)) failDepth();
                     child.check = Check::Walking;
                     chain.push_back({&found->first, &child});  // `step` is void from here on
-                    continue;  // this layer is looked at again once the child is done
+                    continue;                                  // this layer is looked at again once the child is done
                 }
-                if (chain.size() + static_cast<std::size_t>(child.height) > static_cast<std::size_t>(LibraryLoader::kMaxNesting)) {
+                if (chain.size() + static_cast<std::size_t>(child.height) >
+                    static_cast<std::size_t>(LibraryLoader::kMaxNesting)) {
                     failDepth();
                 }
                 plan.height = std::max(plan.height, child.height + 1);

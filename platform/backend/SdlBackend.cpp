@@ -38,7 +38,8 @@ std::string missingDisplayText() {
     std::string names;
     if (isSet(x11)) names = std::string("the display ") + x11;
     if (isSet(wayland)) names += (names.empty() ? "the display " : " nor ") + std::string(wayland);
-    if (names.empty()) return "Could not open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    if (names.empty())
+        return "Could not open the window: there is no display (DISPLAY and WAYLAND_DISPLAY are not set)";
     return "Could not open the window: cannot reach " + names;
 }
 

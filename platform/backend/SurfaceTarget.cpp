@@ -24,8 +24,8 @@ SurfaceTarget::SurfaceTarget(Renderer& renderer) : renderer_(renderer) { changed
 SurfaceTarget::~SurfaceTarget() { releaseSource(); }
 
 void SurfaceTarget::bind(SDL_Surface* surface) {
-    if (surface == surface_ && surface && surface->pixels == pixels_ && surface->w == width_ &&
-        surface->h == height_ && surface->pitch == pitch_) {
+    if (surface == surface_ && surface && surface->pixels == pixels_ && surface->w == width_ && surface->h == height_ &&
+        surface->pitch == pitch_) {
         return;
     }
     unbind();
@@ -35,16 +35,15 @@ void SurfaceTarget::bind(SDL_Surface* surface) {
     width_ = surface->w;
     height_ = surface->h;
     pitch_ = surface->pitch;
-    if (cairoLayout(*surface) && renderer_.setTarget(static_cast<std::uint8_t*>(surface->pixels), surface->w,
-                                                     surface->h, surface->pitch)) {
+    if (cairoLayout(*surface) &&
+        renderer_.setTarget(static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch)) {
         return;
     }
     renderer_.resize(surface->w, surface->h);
     renderer_.invalidateAll();
     // SDL only reads through it; its API has no const variant.
     source_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(renderer_.pixels()), renderer_.width(),
-                                                 renderer_.height(), 32, renderer_.stride(),
-                                                 SDL_PIXELFORMAT_ARGB8888);
+                                                 renderer_.height(), 32, renderer_.stride(), SDL_PIXELFORMAT_ARGB8888);
     // Every pixel is opaque (the background is painted first): a plain conversion, no blending.
     if (source_) SDL_SetSurfaceBlendMode(source_, SDL_BLENDMODE_NONE);
     if (!source_) unbind();

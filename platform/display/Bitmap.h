@@ -10,7 +10,9 @@ class Bitmap : public DisplayObject {
 public:
     explicit Bitmap(BitmapDataPtr data = nullptr);
     ~Bitmap() override;
-    static std::shared_ptr<Bitmap> make(BitmapDataPtr data = nullptr) { return std::make_shared<Bitmap>(std::move(data)); }
+    static std::shared_ptr<Bitmap> make(BitmapDataPtr data = nullptr) {
+        return std::make_shared<Bitmap>(std::move(data));
+    }
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }

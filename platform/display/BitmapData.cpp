@@ -6,7 +6,8 @@ namespace tirna {
 
 BitmapData::BitmapData(int width, int height, std::vector<std::uint32_t> pixels)
     : width_(width), height_(height), pixels_(std::move(pixels)) {
-    if (width < 0 || height < 0) fail("BitmapData: negative size " + std::to_string(width) + "x" + std::to_string(height));
+    if (width < 0 || height < 0)
+        fail("BitmapData: negative size " + std::to_string(width) + "x" + std::to_string(height));
     if (pixels_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         fail("BitmapData: " + std::to_string(pixels_.size()) + " pixels do not fill " + std::to_string(width) + "x" +
              std::to_string(height));

@@ -13,7 +13,8 @@ namespace tirna {
 namespace {
 
 void collectPreOrder(DisplayObject& o, std::vector<std::shared_ptr<DisplayObject>>& out,
-                     std::size_t (*count)(const DisplayObject&), DisplayObject* (*at)(const DisplayObject&, std::size_t)) {
+                     std::size_t (*count)(const DisplayObject&),
+                     DisplayObject* (*at)(const DisplayObject&, std::size_t)) {
     out.push_back(o.sharedDisplayObject());
     for (std::size_t i = 0, n = count(o); i < n; ++i) {
         if (DisplayObject* child = at(o, i)) collectPreOrder(*child, out, count, at);
@@ -128,7 +129,8 @@ std::shared_ptr<DisplayObject> DisplayContainer::removeChild(const std::shared_p
 
 std::shared_ptr<DisplayObject> DisplayContainer::removeChildAt(int index) {
     if (index < 0 || index >= numChildren()) {
-        fail("removeChildAt: index " + std::to_string(index) + " is out of bounds 0.." + std::to_string(numChildren() - 1));
+        fail("removeChildAt: index " + std::to_string(index) + " is out of bounds 0.." +
+             std::to_string(numChildren() - 1));
     }
     return removeChild(children_[static_cast<std::size_t>(index)]);
 }

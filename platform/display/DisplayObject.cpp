@@ -44,12 +44,24 @@ void DisplayObject::setVisible(bool visible) {
     invalidate();
 }
 
-void DisplayObject::setX(double v) { if (changeTo(x_, v)) invalidate(); }
-void DisplayObject::setY(double v) { if (changeTo(y_, v)) invalidate(); }
-void DisplayObject::setScaleX(double v) { if (changeTo(scaleX_, v)) invalidate(); }
-void DisplayObject::setScaleY(double v) { if (changeTo(scaleY_, v)) invalidate(); }
-void DisplayObject::setRotation(double v) { if (changeTo(rotation_, v)) invalidate(); }
-void DisplayObject::setAlpha(double v) { if (changeTo(alpha_, v)) invalidate(); }
+void DisplayObject::setX(double v) {
+    if (changeTo(x_, v)) invalidate();
+}
+void DisplayObject::setY(double v) {
+    if (changeTo(y_, v)) invalidate();
+}
+void DisplayObject::setScaleX(double v) {
+    if (changeTo(scaleX_, v)) invalidate();
+}
+void DisplayObject::setScaleY(double v) {
+    if (changeTo(scaleY_, v)) invalidate();
+}
+void DisplayObject::setRotation(double v) {
+    if (changeTo(rotation_, v)) invalidate();
+}
+void DisplayObject::setAlpha(double v) {
+    if (changeTo(alpha_, v)) invalidate();
+}
 
 double DisplayObject::width() const { return localMatrix().transformRect(localBounds()).width; }
 

@@ -37,8 +37,8 @@ Matrix Matrix::fromTransform(double x, double y, double scaleX, double scaleY, d
 }
 
 Matrix Matrix::multiply(const Matrix& m) const {
-    return Matrix{a * m.a + c * m.b,         b * m.a + d * m.b,         a * m.c + c * m.d,
-                  b * m.c + d * m.d,         a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+    return Matrix{a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+                  b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
 }
 
 std::optional<Matrix> Matrix::invert() const {
@@ -51,8 +51,8 @@ Point Matrix::transformPoint(Point p) const { return Point{a * p.x + c * p.y + t
 
 Rect Matrix::transformRect(const Rect& r) const {
     if (r.empty()) return Rect{};
-    const Point p[4] = {transformPoint({r.x, r.y}), transformPoint({r.right(), r.y}),
-                        transformPoint({r.x, r.bottom()}), transformPoint({r.right(), r.bottom()})};
+    const Point p[4] = {transformPoint({r.x, r.y}), transformPoint({r.right(), r.y}), transformPoint({r.x, r.bottom()}),
+                        transformPoint({r.right(), r.bottom()})};
     double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
     for (const Point& q : p) {
         l = std::min(l, q.x);

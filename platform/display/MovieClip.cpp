@@ -53,8 +53,9 @@ void MovieClip::setTimeline(TimelinePtr timeline) {
             child->setAlpha(k.alpha);
         }
         layerChildren_.push_back(child);
-        keyRanges_.push_back(layer.keyframes.size() < 2 ? KeyRange{}
-                                                        : KeyRange{layer.keyframes.front().frame, layer.keyframes.back().frame});
+        keyRanges_.push_back(layer.keyframes.size() < 2
+                                 ? KeyRange{}
+                                 : KeyRange{layer.keyframes.front().frame, layer.keyframes.back().frame});
         addChild(std::move(child));
     }
     playing_ = totalFrames_ > 1;

@@ -109,7 +109,9 @@ PathCommand cubicTo(double x1, double y1, double x2, double y2, double x, double
     return PathCommand{PathCommand::Op::CubicTo, x1, y1, x2, y2, x, y};
 }
 
-double angleBetween(double ux, double uy, double vx, double vy) { return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy); }
+double angleBetween(double ux, double uy, double vx, double vy) {
+    return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+}
 
 // An elliptical arc as cubic curves of at most a quarter turn each (endpoint to centre
 // parameterisation as SVG defines it). False, with nothing added, when the arithmetic leaves
@@ -256,31 +258,20 @@ char PathBuilder::segment(std::size_t arguments) {
     // The letter's case says only whether the coordinates are relative, which the origin holds now.
     const char kind = rel ? static_cast<char>(command_ - 'a' + 'A') : command_;
     switch (kind) {
-        case 'M':
-            move();
-            return 0;
+        case 'M': move(); return 0;
         case 'L':
         case 'H':
-        case 'V':
-            line();
-            return 0;
+        case 'V': line(); return 0;
         case 'C':
-        case 'S':
-            cubic(kind == 'S');
-            return 'C';
+        case 'S': cubic(kind == 'S'); return 'C';
         case 'Q':
-        case 'T':
-            quadratic(kind == 'T');
-            return 'Q';
-        case 'A':
-            arc(arguments);
-            return 0;
+        case 'T': quadratic(kind == 'T'); return 'Q';
+        case 'A': arc(arguments); return 0;
         case 'Z':
             out_.push_back(PathCommand{PathCommand::Op::Close});
             cx_ = startX_, cy_ = startY_;
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

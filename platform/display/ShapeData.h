@@ -52,7 +52,7 @@ public:
     Kind kind = Kind::Rect;
     // Rect, RoundedRect, Ellipse: the box.
     double x = 0, y = 0, width = 0, height = 0;
-    double cornerRadius = 0;  // RoundedRect
+    double cornerRadius = 0;        // RoundedRect
     std::vector<PathCommand> path;  // Path
     Fill fill;
     Stroke stroke;

@@ -9,9 +9,8 @@ Sprite::Sprite() = default;
 Sprite::~Sprite() = default;
 
 const ClassRecord* Sprite::classInfo() {
-    return declareOnce([] {
-        return ClassDeclaration<Sprite>("Sprite", DisplayContainer::classInfo()).constructedBy(&Sprite::make);
-    });
+    return declareOnce(
+        [] { return ClassDeclaration<Sprite>("Sprite", DisplayContainer::classInfo()).constructedBy(&Sprite::make); });
 }
 
 }  // namespace tirna

@@ -86,20 +86,22 @@ const ClassRecord* TextField::classInfo() {
         return ClassDeclaration<TextField>("TextField", DisplayObject::classInfo())
             .constructedBy(&TextField::make)
             .field("text", &TextField::text, &TextField::setText)
-            .field("type", [](const TextField& f) { return typeName(f.type()); },
-                   [](TextField& f, const Value& v) {
-                       f.setType(v.toText().str() == "input" ? TextFieldType::Input : TextFieldType::Dynamic);
-                   })
+            .field(
+                "type", [](const TextField& f) { return typeName(f.type()); },
+                [](TextField& f, const Value& v) {
+                    f.setType(v.toText().str() == "input" ? TextFieldType::Input : TextFieldType::Dynamic);
+                })
             .field("wordWrap", &TextField::wordWrap, &TextField::setWordWrap)
             .field("multiline", &TextField::multiline, &TextField::setMultiline)
             .field("selectable", &TextField::selectable, &TextField::setSelectable)
             .field("boxWidth", &TextField::boxWidth, &TextField::setBoxWidth)
             .field("boxHeight", &TextField::boxHeight, &TextField::setBoxHeight)
-            .field("defaultTextFormat",
-                   [](const TextField& f) { return std::make_shared<TextFormat>(f.defaultTextFormat()); },
-                   [](TextField& f, const Value& v) {
-                       if (auto format = v.as<TextFormat>()) f.setDefaultTextFormat(*format);
-                   });
+            .field(
+                "defaultTextFormat",
+                [](const TextField& f) { return std::make_shared<TextFormat>(f.defaultTextFormat()); },
+                [](TextField& f, const Value& v) {
+                    if (auto format = v.as<TextFormat>()) f.setDefaultTextFormat(*format);
+                });
     });
 }
 

@@ -92,15 +92,17 @@ const ClassRecord* TextFormat::classInfo() {
             .allocatedBy(&TextFormat::make)
             .variable("font", &TextFormat::font)
             .variable("size", &TextFormat::size)
-            .field("color",
-                   [](const TextFormat& f) { return f.color ? Value(static_cast<std::int32_t>(*f.color)) : Value(); },
-                   [](TextFormat& f, const Value& v) {
-                       f.color = v.isNull() ? std::nullopt : std::optional<std::uint32_t>(colorFrom(v));
-                   })
-            .field("align", [](const TextFormat& f) { return f.align ? Value(alignName(*f.align)) : Value(); },
-                   [](TextFormat& f, const Value& v) {
-                       f.align = v.isNull() ? std::nullopt : alignFromName(v.toText().str());
-                   })
+            .field(
+                "color",
+                [](const TextFormat& f) { return f.color ? Value(static_cast<std::int32_t>(*f.color)) : Value(); },
+                [](TextFormat& f, const Value& v) {
+                    f.color = v.isNull() ? std::nullopt : std::optional<std::uint32_t>(colorFrom(v));
+                })
+            .field(
+                "align", [](const TextFormat& f) { return f.align ? Value(alignName(*f.align)) : Value(); },
+                [](TextFormat& f, const Value& v) {
+                    f.align = v.isNull() ? std::nullopt : alignFromName(v.toText().str());
+                })
             .variable("bold", &TextFormat::bold)
             .variable("italic", &TextFormat::italic)
             .variable("leading", &TextFormat::leading);

@@ -33,8 +33,8 @@ void Event::resetDispatchState() {
 }
 
 Text Event::toText() const {
-    std::string out = "[" + className() + " type=\"" + type_ + "\" bubbles=" + flag(bubbles_) +
-                      " cancelable=" + flag(cancelable_);
+    std::string out =
+        "[" + className() + " type=\"" + type_ + "\" bubbles=" + flag(bubbles_) + " cancelable=" + flag(cancelable_);
     appendTextFields(out);
     out += "]";
     return Text(std::move(out));

@@ -73,7 +73,8 @@ void EventDispatcher::addEventListener(std::string_view type, CallablePtr listen
         if (e->listener == listener) return;
     }
     // After every entry of the same or a higher priority: registration order within a priority.
-    auto at = std::find_if(entries.begin(), entries.end(), [priority](const auto& e) { return e->priority < priority; });
+    auto at =
+        std::find_if(entries.begin(), entries.end(), [priority](const auto& e) { return e->priority < priority; });
     auto entry = std::make_shared<ListenerEntry>();
     entry->listener = std::move(listener);
     entry->priority = priority;

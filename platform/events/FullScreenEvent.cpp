@@ -10,8 +10,8 @@ FullScreenEvent::FullScreenEvent(std::string type, bool bubbles, bool cancelable
 
 FullScreenEvent::~FullScreenEvent() = default;
 
-std::shared_ptr<FullScreenEvent> FullScreenEvent::make(std::string type, bool bubbles, bool cancelable,
-                                                       bool fullScreen, bool interactive) {
+std::shared_ptr<FullScreenEvent> FullScreenEvent::make(std::string type, bool bubbles, bool cancelable, bool fullScreen,
+                                                       bool interactive) {
     return std::make_shared<FullScreenEvent>(std::move(type), bubbles, cancelable, fullScreen, interactive);
 }
 

@@ -7,8 +7,8 @@ namespace tirna {
 
 class FullScreenEvent : public Event {
 public:
-    explicit FullScreenEvent(std::string type, bool bubbles = false, bool cancelable = false,
-                             bool fullScreen = false, bool interactive = false);
+    explicit FullScreenEvent(std::string type, bool bubbles = false, bool cancelable = false, bool fullScreen = false,
+                             bool interactive = false);
     ~FullScreenEvent() override;
     static std::shared_ptr<FullScreenEvent> make(std::string type, bool bubbles = false, bool cancelable = false,
                                                  bool fullScreen = false, bool interactive = false);

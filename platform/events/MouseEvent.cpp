@@ -17,17 +17,16 @@ std::shared_ptr<MouseEvent> MouseEvent::make(std::string type, bool bubbles, boo
 }
 
 void MouseEvent::appendTextFields(std::string& out) const {
-    out += " localX=" + formatDouble(localX_) + " localY=" + formatDouble(localY_) + " stageX=" + formatDouble(stageX_) +
-           " stageY=" + formatDouble(stageY_);
+    out += " localX=" + formatDouble(localX_) + " localY=" + formatDouble(localY_) +
+           " stageX=" + formatDouble(stageX_) + " stageY=" + formatDouble(stageY_);
 }
 
 const ClassRecord* MouseEvent::classInfo() {
     return declareOnce([] {
         return ClassDeclaration<MouseEvent>("MouseEvent", Event::classInfo())
             .constructedBy([](const std::vector<Value>& a) {
-                return MouseEvent::make(argString(a, 0), argBool(a, 1, true), argBool(a, 2, false),
-                                        argDouble(a, 3, 0), argDouble(a, 4, 0), argDouble(a, 5, 0),
-                                        argDouble(a, 6, 0));
+                return MouseEvent::make(argString(a, 0), argBool(a, 1, true), argBool(a, 2, false), argDouble(a, 3, 0),
+                                        argDouble(a, 4, 0), argDouble(a, 5, 0), argDouble(a, 6, 0));
             })
             .allocatedBy([] { return MouseEvent::make(""); })
             .field("localX", &MouseEvent::localX)

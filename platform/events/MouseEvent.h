@@ -19,8 +19,7 @@ public:
                         double localY = 0, double stageX = 0, double stageY = 0);
     ~MouseEvent() override;
     static std::shared_ptr<MouseEvent> make(std::string type, bool bubbles = true, bool cancelable = false,
-                                            double localX = 0, double localY = 0, double stageX = 0,
-                                            double stageY = 0);
+                                            double localX = 0, double localY = 0, double stageX = 0, double stageY = 0);
 
     static const ClassRecord* classInfo();
     const ClassRecord* classRecord() const override { return classInfo(); }

@@ -10,8 +10,8 @@ BitmapSurface::BitmapSurface(const BitmapData& data) {
     if (data.width() <= 0 || data.height() <= 0) return;
     // The pixels are never written through the surface; cairo's API just has no const variant.
     auto* bytes = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(data.pixels().data()));
-    surface_ = cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, data.width(), data.height(),
-                                                   data.width() * 4);
+    surface_ =
+        cairo_image_surface_create_for_data(bytes, CAIRO_FORMAT_ARGB32, data.width(), data.height(), data.width() * 4);
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;

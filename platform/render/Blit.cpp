@@ -124,9 +124,8 @@ inline void bilinear(std::uint32_t* out, const std::uint32_t* p, int stride, std
 
 // Two neighbouring target pixels, each from its own 2 x 2 texels (a and b, all inside the
 // image): the same arithmetic as bilinear, with one load, blend and store of the target.
-inline void bilinear2(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int stride,
-                      std::uint32_t wxa, std::uint32_t wya, std::uint32_t wxb, std::uint32_t wyb,
-                      std::uint32_t opacity) {
+inline void bilinear2(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int stride, std::uint32_t wxa,
+                      std::uint32_t wya, std::uint32_t wxb, std::uint32_t wyb, std::uint32_t opacity) {
     if (clear(a, stride) && clear(b, stride)) return;
     __m128i s = _mm_unpacklo_epi64(filtered(a, stride, wxa, wya), filtered(b, stride, wxb, wyb));
     if (opacity < 255) s = scaleLanes16(s, _mm_set1_epi16(static_cast<short>(opacity)));
@@ -209,15 +208,15 @@ bool Blit::classify(const PixelView& image, std::vector<std::uint8_t>& tiles) {
                 mixed |= anyClear && anySolid;
             }
             Tile tile = mixed ? kMixed : anySolid ? kSolid : kClear;
-            tiles[static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(tx)] = tile;
+            tiles[static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(tx)] =
+                tile;
             solid &= tile == kSolid;
         }
     }
     return solid;
 }
 
-void Blit::shifted(const PixelView& target, const Rect& clip, const PixelView& source, int dx, int dy,
-                   double alpha) {
+void Blit::shifted(const PixelView& target, const Rect& clip, const PixelView& source, int dx, int dy, double alpha) {
     std::uint32_t opacity = opacityOf(alpha);
     int x0, y0, x1, y1;
     if (opacity == 0 || !clipArea(target, clip, x0, y0, x1, y1)) return;
@@ -261,9 +260,10 @@ void Blit::shifted(const PixelView& target, const Rect& clip, const PixelView& s
         for (int tx = sx0 / kTile;; ++tx) {
             const int left = std::min(sx1, std::max(sx0, tx * kTile));
             const bool past = left >= sx1;
-            const Tile tile = past ? kClear
-                                   : static_cast<Tile>(source.tiles[static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns) +
-                                                                    static_cast<std::size_t>(tx)]);
+            const Tile tile =
+                past ? kClear
+                     : static_cast<Tile>(source.tiles[static_cast<std::size_t>(ty) * static_cast<std::size_t>(columns) +
+                                                      static_cast<std::size_t>(tx)]);
             if (past || tile != runTile) {
                 if (runTile != kClear && left > runStart) paint(runStart, left, top, bottom, runTile);
                 runStart = left;
@@ -318,7 +318,8 @@ void Blit::transformed(const PixelView& target, const Rect& clip, const PixelVie
                     const std::uint32_t* b =
                         source.pixels + static_cast<std::ptrdiff_t>(fv1 >> 16) * source.stride + (fu1 >> 16);
                     bilinear2(out + x, a, b, source.stride, static_cast<std::uint32_t>((fu >> 8) & 0xFF),
-                              static_cast<std::uint32_t>((fv >> 8) & 0xFF), static_cast<std::uint32_t>((fu1 >> 8) & 0xFF),
+                              static_cast<std::uint32_t>((fv >> 8) & 0xFF),
+                              static_cast<std::uint32_t>((fu1 >> 8) & 0xFF),
                               static_cast<std::uint32_t>((fv1 >> 8) & 0xFF), opacity);
                 }
                 if (x >= to) break;

@@ -47,8 +47,8 @@ public:
                         double alpha);
     // `source` where `toTarget` (source pixels to target pixels) puts it. A transform that
     // cannot be inverted paints nothing.
-    static void transformed(const PixelView& target, const Rect& clip, const PixelView& source,
-                            const Matrix& toTarget, double alpha);
+    static void transformed(const PixelView& target, const Rect& clip, const PixelView& source, const Matrix& toTarget,
+                            double alpha);
 };
 
 }  // namespace tirna

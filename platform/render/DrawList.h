@@ -21,7 +21,7 @@ public:
             Leaf,        // paint `record` with `alpha`
             BeginGroup,  // paint ops up to `end` into a group, composite it with `alpha`
             EndGroup,
-            Skip,        // a group that turned out not to be needed
+            Skip,  // a group that turned out not to be needed
         };
         Kind kind = Kind::Leaf;
         RenderRecord* record = nullptr;

@@ -58,8 +58,8 @@ std::optional<std::string> FontResolver::familyOfFile(const std::string& path) {
         auto it = files.familyByPath.find(absolute);
         if (it == files.familyByPath.end()) {
             family = queryFamily(absolute);
-            if (family && !FcConfigAppFontAddFile(FcConfigGetCurrent(),
-                                                  reinterpret_cast<const FcChar8*>(absolute.c_str()))) {
+            if (family &&
+                !FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(absolute.c_str()))) {
                 family.reset();
             }
             files.familyByPath.emplace(absolute, family);

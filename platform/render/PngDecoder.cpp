@@ -37,7 +37,7 @@ struct Decoding {
     std::uint32_t endState = 0;  // PNG_IO_* where the bytes ran out
     std::uint32_t endChunk = 0;
     bool inHeader = true;  // still in png_read_info
-    int pass = -1;  // the pass and row being read, from 0; -1 outside the rows
+    int pass = -1;         // the pass and row being read, from 0; -1 outside the rows
     int passes = 0;
     std::uint32_t row = 0;
 
@@ -98,7 +98,8 @@ Outcome readImage(Decoding& d) {
     // Every layout to 8-bit RGBA.
     const int colourType = png_get_color_type(d.png, d.info);
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(d.png);
-    if (colourType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(d.png, d.info) < 8) png_set_expand_gray_1_2_4_to_8(d.png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(d.png, d.info) < 8)
+        png_set_expand_gray_1_2_4_to_8(d.png);
     if (png_get_valid(d.png, d.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(d.png);
     png_set_strip_16(d.png);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(d.png);

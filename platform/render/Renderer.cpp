@@ -274,19 +274,16 @@ void Renderer::visitContent(DisplayObject& object, RenderRecord& record, const M
 
     Rect content;
     switch (record.kind) {
-    case RenderRecord::Kind::Shape:
-        content = object.contentBounds();
-        break;
-    case RenderRecord::Kind::Text:
-        if (!record.text->blank()) content = object.contentBounds();
-        break;
-    case RenderRecord::Kind::Bitmap: {
-        const BitmapDataPtr& data = static_cast<Bitmap&>(object).bitmapData();
-        if (data) content = Rect{0, 0, static_cast<double>(data->width()), static_cast<double>(data->height())};
-        break;
-    }
-    case RenderRecord::Kind::Container:
-        break;
+        case RenderRecord::Kind::Shape: content = object.contentBounds(); break;
+        case RenderRecord::Kind::Text:
+            if (!record.text->blank()) content = object.contentBounds();
+            break;
+        case RenderRecord::Kind::Bitmap: {
+            const BitmapDataPtr& data = static_cast<Bitmap&>(object).bitmapData();
+            if (data) content = Rect{0, 0, static_cast<double>(data->width()), static_cast<double>(data->height())};
+            break;
+        }
+        case RenderRecord::Kind::Container: break;
     }
     if (content.empty()) return;
     Rect box = deviceBox(world, content);
@@ -335,8 +332,8 @@ void Renderer::place(DisplayObject& object, RenderRecord& record, const Matrix& 
         if (box.width * box.height > window.width * window.height) cut = box.intersected(window);
         // The raster being replaced becomes the spare (and the new one reuses the spare's
         // surface) when it is small, whole and up to date; a spare of older content goes.
-        bool keep = record.rasterCut.empty() && record.raster.holds(record.version) &&
-                    record.raster.area() <= kSpareArea;
+        bool keep =
+            record.rasterCut.empty() && record.raster.holds(record.version) && record.raster.area() <= kSpareArea;
         if (keep) {
             record.raster.swap(record.spare);
         } else if (!record.spare.holds(record.version)) {
@@ -370,31 +367,28 @@ std::optional<RasterPlacement> Renderer::fromSpare(RenderRecord& record, const M
 
 void Renderer::drawContent(cairo_t* cr, DisplayObject& object, RenderRecord& record, double alpha) {
     switch (record.kind) {
-    case RenderRecord::Kind::Shape: {
-        auto& shape = static_cast<Shape&>(object);
-        record.shape->paint(cr, shape.parts(), object.contentVersion(), alpha);
-        break;
-    }
-    case RenderRecord::Kind::Text:
-        record.text->paint(cr, alpha);
-        break;
-    case RenderRecord::Kind::Bitmap: {
-        auto& bitmap = static_cast<Bitmap&>(object);
-        if (!bitmap.bitmapData()) break;
-        cairo_pattern_t* pattern = record.bitmapPattern(BitmapSurface::of(*bitmap.bitmapData()));
-        if (!pattern) break;
-        cairo_pattern_set_filter(pattern, bitmap.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        cairo_set_source(cr, pattern);
-        if (alpha >= 1.0) {
-            cairo_rectangle(cr, 0, 0, bitmap.bitmapData()->width(), bitmap.bitmapData()->height());
-            cairo_fill(cr);
-        } else {
-            cairo_paint_with_alpha(cr, alpha);
+        case RenderRecord::Kind::Shape: {
+            auto& shape = static_cast<Shape&>(object);
+            record.shape->paint(cr, shape.parts(), object.contentVersion(), alpha);
+            break;
         }
-        break;
-    }
-    case RenderRecord::Kind::Container:
-        break;
+        case RenderRecord::Kind::Text: record.text->paint(cr, alpha); break;
+        case RenderRecord::Kind::Bitmap: {
+            auto& bitmap = static_cast<Bitmap&>(object);
+            if (!bitmap.bitmapData()) break;
+            cairo_pattern_t* pattern = record.bitmapPattern(BitmapSurface::of(*bitmap.bitmapData()));
+            if (!pattern) break;
+            cairo_pattern_set_filter(pattern, bitmap.smoothing() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+            cairo_set_source(cr, pattern);
+            if (alpha >= 1.0) {
+                cairo_rectangle(cr, 0, 0, bitmap.bitmapData()->width(), bitmap.bitmapData()->height());
+                cairo_fill(cr);
+            } else {
+                cairo_paint_with_alpha(cr, alpha);
+            }
+            break;
+        }
+        case RenderRecord::Kind::Container: break;
     }
 }
 
@@ -467,45 +461,44 @@ void Renderer::repaint() {
     for (std::size_t i = 0; i < ops.size(); ++i) {
         const DrawList::Op& op = ops[i];
         switch (op.kind) {
-        case DrawList::Op::Kind::Leaf: {
-            if (!op.record || !damage_.intersects(op.bounds)) break;
-            RenderRecord& record = *op.record;
-            if (record.cached && depth == 0) {
-                if (!direct) cairo_surface_flush(surface_);
-                direct = true;
-                paintRaster(target, record, op, i);
-            } else if (record.cached) {
-                useCairo();
-                if (record.placement.shifted()) {
-                    record.raster.paint(cr, op.bounds, op.alpha);
+            case DrawList::Op::Kind::Leaf: {
+                if (!op.record || !damage_.intersects(op.bounds)) break;
+                RenderRecord& record = *op.record;
+                if (record.cached && depth == 0) {
+                    if (!direct) cairo_surface_flush(surface_);
+                    direct = true;
+                    paintRaster(target, record, op, i);
+                } else if (record.cached) {
+                    useCairo();
+                    if (record.placement.shifted()) {
+                        record.raster.paint(cr, op.bounds, op.alpha);
+                    } else {
+                        record.raster.paintTransformed(cr, record.placement.toDevice(), op.alpha);
+                    }
                 } else {
-                    record.raster.paintTransformed(cr, record.placement.toDevice(), op.alpha);
+                    useCairo();
+                    setMatrix(cr, record.matrix);
+                    // The record's object is alive: a destroyed object's record nulls its op.
+                    drawContent(cr, *record.object(), record, op.alpha);
+                    cairo_identity_matrix(cr);
                 }
-            } else {
-                useCairo();
-                setMatrix(cr, record.matrix);
-                // The record's object is alive: a destroyed object's record nulls its op.
-                drawContent(cr, *record.object(), record, op.alpha);
-                cairo_identity_matrix(cr);
-            }
-            break;
-        }
-        case DrawList::Op::Kind::BeginGroup:
-            if (!damage_.intersects(op.bounds)) {
-                i = op.end;
                 break;
             }
-            useCairo();
-            cairo_push_group(cr);
-            ++depth;
-            break;
-        case DrawList::Op::Kind::EndGroup:
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, op.alpha);
-            --depth;
-            break;
-        case DrawList::Op::Kind::Skip:
-            break;
+            case DrawList::Op::Kind::BeginGroup:
+                if (!damage_.intersects(op.bounds)) {
+                    i = op.end;
+                    break;
+                }
+                useCairo();
+                cairo_push_group(cr);
+                ++depth;
+                break;
+            case DrawList::Op::Kind::EndGroup:
+                cairo_pop_group_to_source(cr);
+                cairo_paint_with_alpha(cr, op.alpha);
+                --depth;
+                break;
+            case DrawList::Op::Kind::Skip: break;
         }
     }
     if (direct) cairo_surface_mark_dirty(surface_);
@@ -525,8 +518,7 @@ void Renderer::paintRaster(const PixelView& target, const RenderRecord& record, 
         Rect area = rects[r].intersected(op.bounds);
         if (area.empty()) continue;
         if (record.placement.shifted()) {
-            Blit::shifted(target, area, source, static_cast<int>(op.bounds.x), static_cast<int>(op.bounds.y),
-                          op.alpha);
+            Blit::shifted(target, area, source, static_cast<int>(op.bounds.x), static_cast<int>(op.bounds.y), op.alpha);
         } else {
             Blit::transformed(target, area, source, record.placement.toDevice(), op.alpha);
         }

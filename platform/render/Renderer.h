@@ -120,12 +120,12 @@ private:
     void releaseRasters(DisplayObject& object);
     RenderRecord& recordOf(DisplayObject& object);
     // A container's (or the stage's) drawn children; `force` marks everything below as changed.
-    void walkChildren(DisplayObject& object, RenderRecord& record, const Matrix& world, double alpha,
-                      double groupAlpha, bool force);
+    void walkChildren(DisplayObject& object, RenderRecord& record, const Matrix& world, double alpha, double groupAlpha,
+                      bool force);
     void walk(DisplayObject& object, const Matrix& parentWorld, double parentAlpha, double parentGroupAlpha,
               bool force);
-    void visitContent(DisplayObject& object, RenderRecord& record, const Matrix& world, double alpha,
-                      double paintAlpha, bool force);
+    void visitContent(DisplayObject& object, RenderRecord& record, const Matrix& world, double alpha, double paintAlpha,
+                      bool force);
     // Would the content, unchanged itself, look the same under `world` as it was last painted?
     bool looksUnmoved(const RenderRecord& record, const Matrix& world) const;
     // A raster painted through a transform whose scale and rotation have rested long enough to

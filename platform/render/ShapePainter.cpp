@@ -24,21 +24,20 @@ void addStops(cairo_pattern_t* pattern, const std::vector<ShapeData::GradientSto
 cairo_pattern_t* fillPattern(const ShapeData::Fill& fill) {
     using Kind = ShapeData::Fill::Kind;
     switch (fill.kind) {
-    case Kind::None:
-        return nullptr;
-    case Kind::Solid:
-        return solid(fill.color, fill.alpha);
-    case Kind::LinearGradient: {
-        cairo_pattern_t* p = cairo_pattern_create_linear(fill.x1, fill.y1, fill.x2, fill.y2);
-        addStops(p, fill.stops);
-        return p;
-    }
-    case Kind::RadialGradient: {
-        // The focal point is where offset 0 sits; the outer circle is the gradient's circle.
-        cairo_pattern_t* p = cairo_pattern_create_radial(fill.fx, fill.fy, 0, fill.cx, fill.cy, std::max(fill.r, 0.0));
-        addStops(p, fill.stops);
-        return p;
-    }
+        case Kind::None: return nullptr;
+        case Kind::Solid: return solid(fill.color, fill.alpha);
+        case Kind::LinearGradient: {
+            cairo_pattern_t* p = cairo_pattern_create_linear(fill.x1, fill.y1, fill.x2, fill.y2);
+            addStops(p, fill.stops);
+            return p;
+        }
+        case Kind::RadialGradient: {
+            // The focal point is where offset 0 sits; the outer circle is the gradient's circle.
+            cairo_pattern_t* p =
+                cairo_pattern_create_radial(fill.fx, fill.fy, 0, fill.cx, fill.cy, std::max(fill.r, 0.0));
+            addStops(p, fill.stops);
+            return p;
+        }
     }
     return nullptr;
 }
@@ -103,34 +102,26 @@ void ShapePainter::rebuild(const std::vector<ShapeData>& parts) {
 void ShapePainter::appendPath(cairo_t* cr, const ShapeData& part) {
     using Kind = ShapeData::Kind;
     switch (part.kind) {
-    case Kind::Rect:
-        if (part.width > 0 && part.height > 0) cairo_rectangle(cr, part.x, part.y, part.width, part.height);
-        break;
-    case Kind::RoundedRect:
-        if (part.width > 0 && part.height > 0)
-            appendRoundedRect(cr, part.x, part.y, part.width, part.height, part.cornerRadius);
-        break;
-    case Kind::Ellipse:
-        if (part.width > 0 && part.height > 0) appendEllipse(cr, part.x, part.y, part.width, part.height);
-        break;
-    case Kind::Path:
-        for (const PathCommand& c : part.path) {
-            switch (c.op) {
-            case PathCommand::Op::MoveTo:
-                cairo_move_to(cr, c.x1, c.y1);
-                break;
-            case PathCommand::Op::LineTo:
-                cairo_line_to(cr, c.x1, c.y1);
-                break;
-            case PathCommand::Op::CubicTo:
-                cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x, c.y);
-                break;
-            case PathCommand::Op::Close:
-                cairo_close_path(cr);
-                break;
+        case Kind::Rect:
+            if (part.width > 0 && part.height > 0) cairo_rectangle(cr, part.x, part.y, part.width, part.height);
+            break;
+        case Kind::RoundedRect:
+            if (part.width > 0 && part.height > 0)
+                appendRoundedRect(cr, part.x, part.y, part.width, part.height, part.cornerRadius);
+            break;
+        case Kind::Ellipse:
+            if (part.width > 0 && part.height > 0) appendEllipse(cr, part.x, part.y, part.width, part.height);
+            break;
+        case Kind::Path:
+            for (const PathCommand& c : part.path) {
+                switch (c.op) {
+                    case PathCommand::Op::MoveTo: cairo_move_to(cr, c.x1, c.y1); break;
+                    case PathCommand::Op::LineTo: cairo_line_to(cr, c.x1, c.y1); break;
+                    case PathCommand::Op::CubicTo: cairo_curve_to(cr, c.x1, c.y1, c.x2, c.y2, c.x, c.y); break;
+                    case PathCommand::Op::Close: cairo_close_path(cr); break;
+                }
             }
-        }
-        break;
+            break;
     }
 }
 

@@ -66,10 +66,10 @@ bool TextBlock::update(const TextField& field, TextEngine& engine) {
     double size = format.size.value_or(kDefaultSize);
     if (std::isnan(size)) size = kDefaultSize;
     pango_font_description_set_absolute_size(description, inRange(size, 0, kMaxFontSize) * PANGO_SCALE);
-    pango_font_description_set_weight(description, format.bold.value_or(false) ? PANGO_WEIGHT_BOLD
-                                                                               : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(description, format.italic.value_or(false) ? PANGO_STYLE_ITALIC
-                                                                                : PANGO_STYLE_NORMAL);
+    pango_font_description_set_weight(description,
+                                      format.bold.value_or(false) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description,
+                                     format.italic.value_or(false) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(layout_, description);
     pango_font_description_free(description);
 

@@ -18,9 +18,7 @@ class ArrayOf : public Object {
 public:
     ArrayOf() = default;
     explicit ArrayOf(std::vector<Item> initial) : items(std::move(initial)) {}
-    static std::shared_ptr<Self> make(std::vector<Item> items = {}) {
-        return std::make_shared<Self>(std::move(items));
-    }
+    static std::shared_ptr<Self> make(std::vector<Item> items = {}) { return std::make_shared<Self>(std::move(items)); }
 
     std::string className() const override { return "Array"; }
 

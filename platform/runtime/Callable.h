@@ -41,8 +41,8 @@ public:
         });
     }
     template <class T, class Arg>
-    static std::shared_ptr<Callable> bind(const std::shared_ptr<T>& self, std::string method,
-                                          void (T::*fn)(Arg), std::function<Arg(const Value&)> convert) {
+    static std::shared_ptr<Callable> bind(const std::shared_ptr<T>& self, std::string method, void (T::*fn)(Arg),
+                                          std::function<Arg(const Value&)> convert) {
         return bound(self, std::move(method), 1, [fn, convert](Object& o, const std::vector<Value>& args) {
             (static_cast<T&>(o).*fn)(convert(args.empty() ? Value() : args[0]));
             return Value();

@@ -83,8 +83,6 @@ std::string inQuotes(std::string_view found, std::size_t maxCharacters) {
     return "\"" + shown(found, maxCharacters) + "\"";
 }
 
-std::string_view firstCharacter(std::string_view s) {
-    return s.empty() ? s : s.substr(0, decodeAt(s, 0).length);
-}
+std::string_view firstCharacter(std::string_view s) { return s.empty() ? s : s.substr(0, decodeAt(s, 0).length); }
 
 }  // namespace tirna

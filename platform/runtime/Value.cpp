@@ -36,8 +36,8 @@ std::int32_t Value::toInt() const {
         case Kind::Double: return toInt32(std::get<double>(data_));
         case Kind::Int: return std::get<std::int32_t>(data_);
         case Kind::Int64:
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(
-                static_cast<std::uint64_t>(std::get<std::int64_t>(data_)) & 0xFFFFFFFFu));
+            return static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(static_cast<std::uint64_t>(std::get<std::int64_t>(data_)) & 0xFFFFFFFFu));
         case Kind::Bool: return std::get<bool>(data_) ? 1 : 0;
     }
     return 0;

@@ -36,11 +36,11 @@ public:
     const ObjectPtr& object() const;
 
     // Conversions.
-    std::int32_t toInt() const;   // double truncated toward zero, bool 1/0, int64 low 32 bits, text 0
+    std::int32_t toInt() const;  // double truncated toward zero, bool 1/0, int64 low 32 bits, text 0
     double toDouble() const;
     bool toBool() const;
-    Text toText() const;          // the text form; null gives the null text
-    Text textForm() const;        // the text form as written in a joined text: null gives "null"
+    Text toText() const;    // the text form; null gives the null text
+    Text textForm() const;  // the text form as written in a joined text: null gives "null"
 
     // The object as T when it is one, otherwise null (a lenient field write).
     template <class T>

@@ -9,8 +9,7 @@ namespace {
 ErrorBoxRedirect* innermost = nullptr;
 }  // namespace
 
-ErrorBoxRedirect::ErrorBoxRedirect(Handler handler)
-    : handler_(std::move(handler)), previous_(innermost) {
+ErrorBoxRedirect::ErrorBoxRedirect(Handler handler) : handler_(std::move(handler)), previous_(innermost) {
     innermost = this;
 }
 

@@ -56,8 +56,7 @@ void System::showErrorBox(const Text& text) {
     writeToStandardError(shown);
 }
 
-std::string System::rootPathFromExecutable(const std::string& exePath,
-                                           const std::string& workingDirectory) {
+std::string System::rootPathFromExecutable(const std::string& exePath, const std::string& workingDirectory) {
     const std::size_t separator = exePath.find_last_of("/\\");
     // A bare file name: the executable lies in the working directory itself.
     if (separator == std::string::npos) return withTrailingSeparator(workingDirectory);
@@ -65,8 +64,8 @@ std::string System::rootPathFromExecutable(const std::string& exePath,
     if (separator == 0) return "/";
 
     const std::string directory = exePath.substr(0, separator);
-    const bool absolute = directory.starts_with('/') || directory.starts_with("\\\\") ||
-                          (directory.size() >= 2 && directory[1] == ':');
+    const bool absolute =
+        directory.starts_with('/') || directory.starts_with("\\\\") || (directory.size() >= 2 && directory[1] == ':');
     if (absolute) return directory + "/";
     return withTrailingSeparator(workingDirectory) + directory + "/";
 }

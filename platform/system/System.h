@@ -46,8 +46,7 @@ public:
     // the OS's own separators stay. A directory starting with "/", with two backslashes or with a
     // drive ("X:") is absolute; any other is joined to workingDirectory. A bare file name lies in
     // the working directory, and a file in the root "/" gives "/".
-    static std::string rootPathFromExecutable(const std::string& exePath,
-                                              const std::string& workingDirectory);
+    static std::string rootPathFromExecutable(const std::string& exePath, const std::string& workingDirectory);
 
 private:
     // The two that the file of each OS defines.

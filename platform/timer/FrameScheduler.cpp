@@ -12,12 +12,14 @@ namespace tirna {
 namespace {
 
 void checkRate(double fps) {
-    if (!std::isfinite(fps) || fps <= 0) fail("FrameScheduler: the frame rate must be a positive number (was " + formatDouble(fps) + ")");
+    if (!std::isfinite(fps) || fps <= 0)
+        fail("FrameScheduler: the frame rate must be a positive number (was " + formatDouble(fps) + ")");
 }
 
 }  // namespace
 
-FrameScheduler::FrameScheduler(std::shared_ptr<TimerScheduler> timers, double fps) : timers_(std::move(timers)), fps_(fps) {
+FrameScheduler::FrameScheduler(std::shared_ptr<TimerScheduler> timers, double fps)
+    : timers_(std::move(timers)), fps_(fps) {
     if (!timers_) fail("FrameScheduler: the timer scheduler is null");
     checkRate(fps);
     origin_ = timers_->now();

@@ -44,7 +44,8 @@ protected:
         append(out, {"Main:437: button_" + category, "Main:437: eve:" + category});
         append(out, titleLines("getText : " + category));
         append(out, {"Main:437: c:" + std::to_string(count), "Main:437: MaxIndex:" + std::to_string(count),
-                     "Main:437: GetIndex:" + std::to_string(index), "Main:437: ///" + (entryLine.empty() ? entry : entryLine)});
+                     "Main:437: GetIndex:" + std::to_string(index),
+                     "Main:437: ///" + (entryLine.empty() ? entry : entryLine)});
         append(out, titleLines("setText : " + (entryLine.empty() ? entry : entryLine)));
         append(out, {"Main:437: text add [object TextField]", "Main:437: add ok"});
         append(out, sceneClickLog());
@@ -56,9 +57,7 @@ protected:
         append(out, titleLines("onclick:[object DocumentClass]"));
         return out;
     }
-    bool open() const {
-        return scene->txtIcon->visible() && scene->myText->visible() && !scene->buttonBox->visible();
-    }
+    bool open() const { return scene->txtIcon->visible() && scene->myText->visible() && !scene->buttonBox->visible(); }
 };
 
 TEST_F(DialogueTest, AnEntryIsShownOneLinePerClickThenTheNextClickCloses) {
@@ -74,11 +73,20 @@ TEST_F(DialogueTest, AnEntryIsShownOneLinePerClickThenTheNextClickCloses) {
     const std::string e = "\u2026";
     const Case cases[] = {
         {"one line", kVoiceY, "voice", 2, 0, "One line only.", {"One line only." + e}},
-        {"three lines, trimmed around, inner indentation kept", kVoiceY, "voice", 2, 1,
+        {"three lines, trimmed around, inner indentation kept",
+         kVoiceY,
+         "voice",
+         2,
+         1,
          "\n      First line.\n      Second line.\n      Third line.\n    ",
          {"First line." + e, "      Second line." + e, "      Third line." + e}},
         {"CDATA", kSongY, "song", 4, 0, "La la <la>", {"La la <la>" + e}},
-        {"CR LF line ends keep the CR", kSongY, "song", 4, 1, "Line A\r\nLine B\r\nLine C",
+        {"CR LF line ends keep the CR",
+         kSongY,
+         "song",
+         4,
+         1,
+         "Line A\r\nLine B\r\nLine C",
          {"Line A\r" + e, "Line B\r" + e, "Line C" + e}},
         {"white space only: one empty line", kSongY, "song", 4, 2, " \t ", {e}},
         {"two line feeds: an empty line", kSongY, "song", 4, 3, "Before\n\nAfter", {"Before" + e, e, "After" + e}},
@@ -157,12 +165,12 @@ TEST_F(DialogueTest, ADialogueOpenedWhileTheBubbleIsHeldRewindsAndHidesIt) {
 
 TEST_F(DialogueTest, AClickOnSomethingThatIsNotAButtonFailsTheCastAndChangesNothing) {
     std::vector<Value> offered;
-    stage()->uncaughtErrorEvents()->addEventListener(
-        UncaughtErrorEvent::UNCAUGHT_ERROR, Callable::of("keep", [&](const Value& v) {
-            auto event = v.as<UncaughtErrorEvent>();
-            offered.push_back(event->error());
-            event->preventDefault();
-        }));
+    stage()->uncaughtErrorEvents()->addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR,
+                                                     Callable::of("keep", [&](const Value& v) {
+                                                         auto event = v.as<UncaughtErrorEvent>();
+                                                         offered.push_back(event->error());
+                                                         event->preventDefault();
+                                                     }));
     // The panel listens like a button would; a click on the scene reaches it as current target.
     auto onClickButton = scene->getMember("onClickButton").as<Callable>();
     ASSERT_TRUE(onClickButton);
@@ -198,8 +206,8 @@ protected:
         namespace fs = std::filesystem;
         fs::copy(sceneFixtureRoot(), root.path(), fs::copy_options::recursive);
         while (entry.size() < (std::size_t{10} << 20)) entry += "Tirna sings of the stars over the sleeping town. ";
-        root.write("manifest/mySaying.xml", "<all><serif/><voice><data>" + entry +
-                                                "</data></voice><song/><poem/></all>");
+        root.write("manifest/mySaying.xml",
+                   "<all><serif/><voice><data>" + entry + "</data></voice><song/><poem/></all>");
         startScene(500, 707, root.root());
         holdFireworkStill();
         takeLog();
@@ -248,10 +256,9 @@ TEST_F(LongEntryTest, IsShownFromItsStartAndLoggedWhole) {
     // rasters stay, no copy of the entry (10 MB) does.
     EXPECT_LT(heapInUse(), heapBefore + (std::size_t{4} << 20));
     // Figures for the reader, not a bound: this machine's speed is not the test's business.
-    std::cout << "[ figures  ] click to frame "
-              << std::chrono::duration<double, std::milli>(shown - start).count() << " ms; resident "
-              << rssBefore / 1024 << " MB before, peak " << peak / 1024 << " MB, " << statusKb("VmRSS") / 1024
-              << " MB after the dialogue closed\n";
+    std::cout << "[ figures  ] click to frame " << std::chrono::duration<double, std::milli>(shown - start).count()
+              << " ms; resident " << rssBefore / 1024 << " MB before, peak " << peak / 1024 << " MB, "
+              << statusKb("VmRSS") / 1024 << " MB after the dialogue closed\n";
 }
 
 }  // namespace

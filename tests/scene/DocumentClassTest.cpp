@@ -28,9 +28,9 @@ protected:
         const auto& root = window().rootObject();
         watched = root->getChildAt(root->numChildren() - 1);
         watched->addEventListener(Event::ADDED_TO_STAGE, Callable::of("seen", [this](const Value& v) {
-            announced.push_back(v.as<Event>());
-            logLengthAtAnnouncement.push_back(log.size());
-        }));
+                                      announced.push_back(v.as<Event>());
+                                      logLengthAtAnnouncement.push_back(log.size());
+                                  }));
     }
     DisplayObjectPtr watched;
     std::vector<EventPtr> announced;
@@ -71,7 +71,8 @@ TEST_F(DocumentClassTest, ByNameConstructionWithoutAContainerFailsBeforeAnything
     startScene();
     takeLog();
     const int children = window().rootObject()->numChildren();
-    for (const std::vector<Value>& args : {std::vector<Value>{}, std::vector<Value>{Value(5)}, std::vector<Value>{Value()}}) {
+    for (const std::vector<Value>& args :
+         {std::vector<Value>{}, std::vector<Value>{Value(5)}, std::vector<Value>{Value()}}) {
         try {
             ClassRegistry::global().create("DocumentClass", args);
             ADD_FAILURE() << "created";

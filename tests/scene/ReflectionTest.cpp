@@ -20,13 +20,13 @@ namespace tirna::test {
 namespace {
 
 const std::vector<std::string> kFields = {
-    "myWidth",    "myHeight",   "eveList",    "allList",    "myText",        "txtBox",         "txtIcon",  "all_line",
-    "all_count",  "SerifBox",   "SerifTxtBox", "buttonBox", "myStage",       "StageTimer",     "Awa",      "FireMax",
-    "myStage_xp", "myStage_yp", "myStage_wp", "myStage_hp", "myStage_width", "myStage_height", "myStage_P"};
-const std::vector<std::string> kMethods = {
-    "FireFlower_Move", "SerifStop",        "SerifHide", "onTimer", "StageTimerStart", "StageTimerStop",
-    "resize",          "updateBackground", "clearText", "setText", "getText",         "onStageClick",
-    "onClick",         "onClickButton",    "sys",       "sysTitle"};
+    "myWidth",    "myHeight",   "eveList",     "allList",    "myText",        "txtBox",         "txtIcon",  "all_line",
+    "all_count",  "SerifBox",   "SerifTxtBox", "buttonBox",  "myStage",       "StageTimer",     "Awa",      "FireMax",
+    "myStage_xp", "myStage_yp", "myStage_wp",  "myStage_hp", "myStage_width", "myStage_height", "myStage_P"};
+const std::vector<std::string> kMethods = {"FireFlower_Move", "SerifStop",      "SerifHide", "onTimer",
+                                           "StageTimerStart", "StageTimerStop", "resize",    "updateBackground",
+                                           "clearText",       "setText",        "getText",   "onStageClick",
+                                           "onClick",         "onClickButton",  "sys",       "sysTitle"};
 
 TEST(MainClass, TheRecordNamesTheFieldsThenTheMethodsAndTestsForMainAndItsSubclass) {
     const ClassRecord* record = Main::classInfo();

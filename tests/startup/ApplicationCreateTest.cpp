@@ -110,9 +110,8 @@ TEST_F(ApplicationCreateTest, UncancelledExitEndsWithTheLoopsExitCode) {
         Assets::reset();
         FontRegistry::reset();
         backend = HeadlessBackend::make();
-        DocumentStandIn document([&](const std::shared_ptr<DisplayContainer>&) {
-            c.end(*Application::current(), *backend);
-        });
+        DocumentStandIn document(
+            [&](const std::shared_ptr<DisplayContainer>&) { c.end(*Application::current(), *backend); });
 
         ApplicationMain::create(Value(settings));
 

@@ -298,12 +298,12 @@ TEST_F(ApplicationMainWindowTest, PreventedUncaughtErrorLetsStartReturnAndSkipsT
         log.clear();
         open(true);
         std::vector<std::shared_ptr<UncaughtErrorEvent>> caught;
-        stage->uncaughtErrorEvents()->addEventListener(
-            UncaughtErrorEvent::UNCAUGHT_ERROR, Callable::of("handler", [&](const Value& v) {
-                auto e = v.as<UncaughtErrorEvent>();
-                caught.push_back(e);
-                e->preventDefault();
-            }));
+        stage->uncaughtErrorEvents()->addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR,
+                                                       Callable::of("handler", [&](const Value& v) {
+                                                           auto e = v.as<UncaughtErrorEvent>();
+                                                           caught.push_back(e);
+                                                           e->preventDefault();
+                                                       }));
         DocumentStandIn document([&](const std::shared_ptr<DisplayContainer>&) {
             log.push_back("document");
             if (c.where == FailIn::Document) throwFor(c, Value("boom"));

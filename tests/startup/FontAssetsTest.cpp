@@ -24,7 +24,8 @@ struct FontClass {
 };
 
 const FontClass kFontClasses[] = {
-    {"__ASSET__DISPLAY__font_irohakakuc_extralight_ttf", true, "font/irohakakuC-ExtraLight.ttf", "irohakakuC ExtraLight"},
+    {"__ASSET__DISPLAY__font_irohakakuc_extralight_ttf", true, "font/irohakakuC-ExtraLight.ttf",
+     "irohakakuC ExtraLight"},
     {"__ASSET__DISPLAY__font_mushin_otf", true, "font/mushin.otf", "Mushin"},
     {"__ASSET__font_irohakakuc_extralight_ttf", false, "font/irohakakuC-ExtraLight.ttf", "irohakakuC ExtraLight"},
     {"__ASSET__font_mushin_otf", false, "font/mushin.otf", "Mushin"},

@@ -60,7 +60,8 @@ const Case kCases[] = {
      "{dir}/lib/tirna.json: parse error at line 1, column 48: number overflow parsing '1e400'"},
     {"a number out of range", library(R"({"version": 1, "symbols": {"A": {"frames": 99999999999}}})"),
      "{dir}/lib/tirna.json: symbol \"A\": field \"frames\" is out of range"},
-    {"a wrong type", library(R"({"version": 1, "symbols": []})"), "{dir}/lib/tirna.json: field \"symbols\" must be an object"},
+    {"a wrong type", library(R"({"version": 1, "symbols": []})"),
+     "{dir}/lib/tirna.json: field \"symbols\" must be an object"},
     {"a wrong type in the manifest", manifest(R"({"version": 1, "fonts": {"f": {"path": 7}}})"),
      "{dir}/manifest/default.json: font \"f\": field \"path\" must be a text"},
     {"a duplicate key", library(R"({"version": 1, "symbols": {"A": {"frames": 2, "frames": 3}}})"),
@@ -99,7 +100,8 @@ const Case kCases[] = {
      "finite curve"},
     {"a 5 MB number", library(R"({"version": 1, "symbols": {"A": {"frames": 1)" + std::string(5'000'000, '0') + "}}}"),
      "number overflow parsing '1" + std::string(31, '0') + "..." + std::string(32, '0') + "'"},
-    {"control bytes and invalid UTF-8 in a name", library("{\"version\": 1, \"symbols\": {\"\\u001b]0;x\\u0007\\u009b\": 1}}"),
+    {"control bytes and invalid UTF-8 in a name",
+     library("{\"version\": 1, \"symbols\": {\"\\u001b]0;x\\u0007\\u009b\": 1}}"),
      "symbol \"\\x1B]0;x\\x07\\u009B\": must be an object"},
 };
 

@@ -37,7 +37,9 @@ protected:
 };
 
 // The directory of this test executable, as the program derives it for itself.
-std::string executableDirectory() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/"; }
+std::string executableDirectory() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
+}
 
 TEST_F(ManifestResourcesTest, RootPathIsTheGivenOneUnchangedOrTheExecutablesDirectory) {
     const std::string derived = executableDirectory();

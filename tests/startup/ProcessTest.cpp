@@ -75,8 +75,9 @@ std::vector<std::string> framed(const std::string& text) {
 // the table's lines made from the table file itself.
 std::vector<std::string> expectedStartLog(const fs::path& root) {
     const json library = json::parse(std::ifstream(root / "lib" / "tirna.json"));
-    std::vector<std::string> out = {"Main:437: MBack", "Main:437: myStage_Size", "Main:437: Stage", "Main:437: Chara",
-                                    "Main:437: Text : font", "Main:437: Text : Serif font", "Main:437: Text : Serif"};
+    std::vector<std::string> out = {"Main:437: MBack",       "Main:437: myStage_Size", "Main:437: Stage",
+                                    "Main:437: Chara",       "Main:437: Text : font",  "Main:437: Text : Serif font",
+                                    "Main:437: Text : Serif"};
     out.push_back("Main:437: SerifBox.totalframes = " +
                   std::to_string(library["symbols"]["SerifClip"].value("frames", 1)));
     out.insert(out.end(), {"Main:437: Fire", "Main:437: add FireSet", "Main:437: File"});
@@ -187,7 +188,8 @@ TEST_F(ProcessTest, ABrokenSceneEndsWithTheErrorAndTheLogShowsHowFarItGot) {
              }
          },
          "Invalid Cast", "Main:437: Text : Serif"},
-        {"a font asset missing", [](json&, json& m, std::string&) { m["fonts"].erase("font/irohakakuC-ExtraLight.ttf"); },
+        {"a font asset missing",
+         [](json&, json& m, std::string&) { m["fonts"].erase("font/irohakakuC-ExtraLight.ttf"); },
          "font/irohakakuC-ExtraLight.ttf", "Main:437: Text : font"},
         {"the text asset missing", [](json&, json& m, std::string&) { m.erase("texts"); }, "mySaying",
          "Main:437: File"},

@@ -43,7 +43,7 @@ inline constexpr bool kCanCapAddressSpace = true;
 struct Outcome {
     bool timedOut = false;
     bool stopped = false;  // still running when its output showed what the caller waited for
-    int exitCode = -1;  // -1 when the process did not exit normally
+    int exitCode = -1;     // -1 when the process did not exit normally
     std::string out;
     std::string err;
 };
@@ -90,8 +90,8 @@ inline Outcome run(std::vector<std::string> argv, const std::filesystem::path& c
                    std::chrono::milliseconds timeout = std::chrono::seconds(20), std::size_t addressSpaceMiB = 0,
                    std::vector<std::string> envStrings = headlessEnvironment(), const Until& until = {}) {
     if (addressSpaceMiB && kCanCapAddressSpace) {
-        argv.insert(argv.begin(),
-                    {"/bin/sh", "-c", "ulimit -v " + std::to_string(addressSpaceMiB * 1024) + " && exec \"$0\" \"$@\""});
+        argv.insert(argv.begin(), {"/bin/sh", "-c",
+                                   "ulimit -v " + std::to_string(addressSpaceMiB * 1024) + " && exec \"$0\" \"$@\""});
     }
     const std::filesystem::path outFile = cwd / ".stdout";
     const std::filesystem::path errFile = cwd / ".stderr";

@@ -23,8 +23,8 @@
 
 namespace tirna::test {
 
-inline std::shared_ptr<Application> openSceneApplication(const std::shared_ptr<Backend>& backend, int width,
-                                                         int height, const std::string& root) {
+inline std::shared_ptr<Application> openSceneApplication(const std::shared_ptr<Backend>& backend, int width, int height,
+                                                         const std::string& root) {
     Application::setBackendFactory([backend] { return backend; });
     Application::setTerminateHook([](int) {});
     auto settings = ProjectSettings::make();

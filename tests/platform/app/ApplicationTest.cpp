@@ -118,12 +118,12 @@ TEST_F(ApplicationTest, ResizeReachesTheStageOnEverySizeChange) {
     // Any exception from a resize listener, not only a Failure, is offered as an uncaught error.
     stage->addEventListener(Event::RESIZE, Callable::of("bad", [] { throw std::length_error("too wide"); }));
     std::vector<std::string> offered;
-    stage->uncaughtErrorEvents()->addEventListener(
-        UncaughtErrorEvent::UNCAUGHT_ERROR, Callable::of("onError", [&](const Value& e) {
-            auto event = e.as<UncaughtErrorEvent>();
-            offered.push_back(event->error().toText().str());
-            event->preventDefault();
-        }));
+    stage->uncaughtErrorEvents()->addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR,
+                                                   Callable::of("onError", [&](const Value& e) {
+                                                       auto event = e.as<UncaughtErrorEvent>();
+                                                       offered.push_back(event->error().toText().str());
+                                                       event->preventDefault();
+                                                   }));
     backend->resize(300, 200);
     backend->step();
     EXPECT_EQ(offered, std::vector<std::string>{"too wide"});
@@ -156,7 +156,8 @@ TEST_F(ApplicationTest, TimersRunBeforeTheFrameTickOfTheSameMoment) {
     auto timeline = std::make_shared<Timeline>(3);
     auto clip = MovieClip::make(timeline);
     for (int i = 0; i < 3; ++i) {
-        clip->addFrameScript(i, Callable::of("frame", [&, i] { log.push_back("frame" + std::to_string(i) + "@" + now()); }));
+        clip->addFrameScript(
+            i, Callable::of("frame", [&, i] { log.push_back("frame" + std::to_string(i) + "@" + now()); }));
     }
     window().rootObject()->addChild(clip);
     auto timer = Timer::make(40);
@@ -174,9 +175,9 @@ TEST_F(ApplicationTest, AFrameScriptMayDriveTheLoopAndCloseAWindow) {
     start(projectSettings({windowRecord(100, 100, "A", 0), windowRecord(100, 100, "B", 0)}));
     auto nesting = MovieClip::make(std::make_shared<Timeline>(3));
     nesting->addFrameScript(1, Callable::of("nest", [&] {
-        window(1).close();
-        backend->step();
-    }));
+                                window(1).close();
+                                backend->step();
+                            }));
     window(0).rootObject()->addChild(nesting);
     auto other = MovieClip::make(std::make_shared<Timeline>(3));
     window(1).rootObject()->addChild(other);
@@ -270,12 +271,12 @@ TEST_F(ApplicationTest, FailureInAnyListenerIsOfferedOnceThenLeavesTheLoop) {
             startOne();
             auto stage = window().stage();
             std::vector<std::string> offered;
-            stage->uncaughtErrorEvents()->addEventListener(
-                UncaughtErrorEvent::UNCAUGHT_ERROR, Callable::of("onError", [&](const Value& e) {
-                    auto event = e.as<UncaughtErrorEvent>();
-                    offered.push_back(event->error().toText().str());
-                    if (prevent) event->preventDefault();
-                }));
+            stage->uncaughtErrorEvents()->addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR,
+                                                           Callable::of("onError", [&](const Value& e) {
+                                                               auto event = e.as<UncaughtErrorEvent>();
+                                                               offered.push_back(event->error().toText().str());
+                                                               if (prevent) event->preventDefault();
+                                                           }));
             c.arm(*this);
             auto close = Timer::make(100);
             close->addEventListener("timer", Callable::of("close", [&] { window().close(); }));

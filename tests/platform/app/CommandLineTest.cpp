@@ -67,9 +67,8 @@ TEST(CommandLine, OverridesAttributesByTheirTypeAndCollectsParameters) {
         auto w = programWindow();
         applyArguments(settingsWith({w}), c.args);
         std::string key = c.key;
-        Value actual = key.rfind("parameters.", 0) == 0
-                           ? w->get("parameters").as<KeyValueObject>()->get(key.substr(11))
-                           : w->get(key);
+        Value actual = key.rfind("parameters.", 0) == 0 ? w->get("parameters").as<KeyValueObject>()->get(key.substr(11))
+                                                        : w->get(key);
         EXPECT_EQ(actual, c.expected) << actual.textForm().str();
     }
 }

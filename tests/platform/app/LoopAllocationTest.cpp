@@ -40,11 +40,13 @@ TEST_F(LoopAllocationTest, SteadyLoopIterationsAllocateNothing) {
 #endif
     startOne(200, 100);
     auto timeline = std::make_shared<Timeline>(30);
-    timeline->addLayer("dot", [] {
-        ShapeData dot = ShapeData::ellipse(0, 0, 12, 12);
-        dot.fill = ShapeData::Fill::solid(0xFFCC00);
-        return Shape::make(dot);
-    }, 1, 30, {Timeline::key(1, 0, 40), Timeline::key(30, 180, 40)});
+    timeline->addLayer("dot",
+                       [] {
+                           ShapeData dot = ShapeData::ellipse(0, 0, 12, 12);
+                           dot.fill = ShapeData::Fill::solid(0xFFCC00);
+                           return Shape::make(dot);
+                       },
+                       1, 30, {Timeline::key(1, 0, 40), Timeline::key(30, 180, 40)});
     window().rootObject()->addChild(MovieClip::make(timeline));
 
     // Warm up: every buffer reaches its size, every cache is filled once.

@@ -113,8 +113,7 @@ TEST_F(PreloaderTest, FailuresLeaveTheLoop) {
         {"missing manifest", [](Preloader& p) { p.addLibraryName("gone"); }, "missing.json"},
         {"bad manifest", [](Preloader& p) { p.addLibraryName("broken"); }, "broken.json"},
         {"failing completion listener",
-         [](Preloader& p) { p.onComplete.add(Callable::of("start", [] { fail("scene failed"); })); },
-         "scene failed"},
+         [](Preloader& p) { p.onComplete.add(Callable::of("start", [] { fail("scene failed"); })); }, "scene failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,7 +12,8 @@ TEST(Signal, PriorityOnceRemovalAndCancel) {
     Signal signal;
     std::vector<std::string> log;
     auto listener = [&](const char* name) {
-        return Callable::of(name, [&log, name](const Value& v) { log.push_back(std::string(name) + v.textForm().str()); });
+        return Callable::of(name,
+                            [&log, name](const Value& v) { log.push_back(std::string(name) + v.textForm().str()); });
     };
     auto low = listener("low");
     auto high = listener("high");

@@ -187,8 +187,7 @@ TEST_F(AssetsTest, TextFieldsAndShapesCarryTheLibraryDescription) {
     EXPECT_EQ(part.cornerRadius, 12);
     EXPECT_EQ(part.fill.kind, ShapeData::Fill::Kind::LinearGradient);
     EXPECT_EQ(part.fill.y2, 80);
-    EXPECT_EQ(part.fill.stops,
-              (std::vector<ShapeData::GradientStop>{{0, 0xFFF8E0, 1}, {1, 0xF0D8A0, 0.9}}));
+    EXPECT_EQ(part.fill.stops, (std::vector<ShapeData::GradientStop>{{0, 0xFFF8E0, 1}, {1, 0xF0D8A0, 0.9}}));
     EXPECT_EQ(part.stroke.width, 2);
     EXPECT_EQ(part.stroke.color, 0x806040u);
 }
@@ -237,16 +236,17 @@ TEST_F(AssetsTest, BitmapsAreDecodedOncePerLibraryAndShared) {
 
 TEST_F(AssetsTest, BitmapsWithoutADecoderFailNamingTheBitmap) {
     Assets::setImageDecoder(nullptr);
-    EXPECT_EQ(failureText([] { Assets::loadLibrary("clips"); }),
-              root + "lib/clips.json: bitmap \"dot\": no image decoder is installed to decode \"" + root +
-                  "img/dot.png\"");
+    EXPECT_EQ(
+        failureText([] { Assets::loadLibrary("clips"); }),
+        root + "lib/clips.json: bitmap \"dot\": no image decoder is installed to decode \"" + root + "img/dot.png\"");
     EXPECT_EQ(Assets::getLibrary("clips"), nullptr);
 }
 
 TEST_F(AssetsTest, LibrariesBuiltInCodeCanBeRegistered) {
     auto library = std::make_shared<AssetLibrary>("made");
     auto timeline = std::make_shared<Timeline>(2);
-    timeline->addLayer("dot", [] { return Shape::make(ShapeData::rect(0, 0, 1, 1)); }, 1, 2);
+    timeline->addLayer(
+        "dot", [] { return Shape::make(ShapeData::rect(0, 0, 1, 1)); }, 1, 2);
     library->addSymbol("Dot", timeline);
     library->addText("hello", "Hello");
     Assets::registerLibrary("made", library);

@@ -33,15 +33,25 @@ TEST(SfntNames, PicksTheFamilyNameByPlatformAndLanguage) {
     const Case cases[] = {
         {"Windows US English", {{3, 1, 0x409, 1, utf16be(u"Mushin")}}, "Mushin"},
         {"Windows English beats other Windows languages and Mac",
-         {{1, 0, 0, 1, testfiles::bytesOf("MacName")}, {3, 1, 0x411, 1, utf16be(u"Japanese")}, {3, 1, 0x409, 1, utf16be(u"English")}},
+         {{1, 0, 0, 1, testfiles::bytesOf("MacName")},
+          {3, 1, 0x411, 1, utf16be(u"Japanese")},
+          {3, 1, 0x409, 1, utf16be(u"English")}},
          "English"},
-        {"any Windows record beats Mac", {{1, 0, 0, 1, testfiles::bytesOf("MacName")}, {3, 1, 0x411, 1, utf16be(u"いろは")}}, "いろは"},
+        {"any Windows record beats Mac",
+         {{1, 0, 0, 1, testfiles::bytesOf("MacName")}, {3, 1, 0x411, 1, utf16be(u"いろは")}},
+         "いろは"},
         {"Mac Roman decoded", {{1, 0, 0, 1, macCafe}}, "Café"},
         {"surrogate pair", {{3, 10, 0x409, 1, utf16be(u"A\U0001F600")}}, "A\U0001F600"},
         {"unpaired surrogate", {{3, 1, 0x409, 1, utf16be(u"A\xD800")}}, "A\uFFFD"},
-        {"other name ids only", {{3, 1, 0x409, 2, utf16be(u"Regular")}, {3, 1, 0x409, 4, utf16be(u"Full")}}, std::nullopt},
-        {"undecodable platforms only", {{0, 3, 0, 1, utf16be(u"Uni")}, {1, 1, 0, 1, testfiles::bytesOf("x")}}, std::nullopt},
-        {"empty Windows record falls back to Mac", {{3, 1, 0x409, 1, {}}, {1, 0, 0, 1, testfiles::bytesOf("Mac")}}, "Mac"},
+        {"other name ids only",
+         {{3, 1, 0x409, 2, utf16be(u"Regular")}, {3, 1, 0x409, 4, utf16be(u"Full")}},
+         std::nullopt},
+        {"undecodable platforms only",
+         {{0, 3, 0, 1, utf16be(u"Uni")}, {1, 1, 0, 1, testfiles::bytesOf("x")}},
+         std::nullopt},
+        {"empty Windows record falls back to Mac",
+         {{3, 1, 0x409, 1, {}}, {1, 0, 0, 1, testfiles::bytesOf("Mac")}},
+         "Mac"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SfntNames::familyName(makeSfnt(c.records)), c.family) << c.what;
@@ -50,7 +60,7 @@ TEST(SfntNames, PicksTheFamilyNameByPlatformAndLanguage) {
 
 TEST(SfntNames, AcceptsOnlySingleSfntFiles) {
     const std::vector<testfiles::NameRecord> records = {{3, 1, 0x409, 1, utf16be(u"Name")}};
-    EXPECT_EQ(SfntNames::familyName(makeSfnt(records, 0x4F54544F)), "Name");  // 'OTTO'
+    EXPECT_EQ(SfntNames::familyName(makeSfnt(records, 0x4F54544F)), "Name");        // 'OTTO'
     EXPECT_EQ(SfntNames::familyName(makeSfnt(records, 0x74746366)), std::nullopt);  // 'ttcf'
     EXPECT_EQ(SfntNames::familyName(makeSfnt(records, 0x774F4646)), std::nullopt);  // 'wOFF'
     EXPECT_EQ(SfntNames::familyName(testfiles::bytesOf("<html>not a font</html>")), std::nullopt);

@@ -79,10 +79,14 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
          "unknown field \"" + std::string(32, 'k') + "..." + std::string(32, 'k') + "\""},
         // symbols
         {R"({"version": 1, "symbols": {"A": {"frames": 0}}})", "symbol \"A\": frame count 0 is less than 1"},
-        {R"({"version": 1, "symbols": {"A": {"frames": 100001}}})", "symbol \"A\": frame count 100001 is more than 100000"},
-        {R"({"version": 1, "symbols": {"A": {"frames": "10"}}})", "symbol \"A\": field \"frames\" must be a whole number"},
-        {R"({"version": 1, "symbols": {"A": {"frames": 2.5}}})", "symbol \"A\": field \"frames\" must be a whole number"},
-        {R"({"version": 1, "symbols": {"A": {"frames": 99999999999}}})", "symbol \"A\": field \"frames\" is out of range"},
+        {R"({"version": 1, "symbols": {"A": {"frames": 100001}}})",
+         "symbol \"A\": frame count 100001 is more than 100000"},
+        {R"({"version": 1, "symbols": {"A": {"frames": "10"}}})",
+         "symbol \"A\": field \"frames\" must be a whole number"},
+        {R"({"version": 1, "symbols": {"A": {"frames": 2.5}}})",
+         "symbol \"A\": field \"frames\" must be a whole number"},
+        {R"({"version": 1, "symbols": {"A": {"frames": 99999999999}}})",
+         "symbol \"A\": field \"frames\" is out of range"},
         {R"({"version": 1, "symbols": {"A": {"layers": {}}}})", "symbol \"A\": field \"layers\" must be an array"},
         {R"({"version": 1, "symbols": {"A": {"label": "x"}}})", "symbol \"A\": unknown field \"label\""},
         // layers
@@ -95,13 +99,15 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
          "symbol \"A\", layer 1: needs exactly one of \"symbol\", \"shape\", \"bitmap\", \"text\""},
         {withLayers(R"({"from": 5, "to": 12, )" + kRect + "}"),
          "symbol \"A\", layer 1: frame span 5..12 is outside the clip's 10 frames"},
-        {withLayers(R"({"from": 0, )" + kRect + "}"), "symbol \"A\", layer 1: frame span 0..10 is outside the clip's 10 frames"},
+        {withLayers(R"({"from": 0, )" + kRect + "}"),
+         "symbol \"A\", layer 1: frame span 0..10 is outside the clip's 10 frames"},
         {withLayers(R"({"from": 6, "to": 5, )" + kRect + "}"), "symbol \"A\", layer 1: frame span 6..5 is reversed"},
         {withLayers(R"({"keyframes": [{"frame": 1}, {"frame": 11}], )" + kRect + "}"),
          "symbol \"A\", layer 1, keyframe 2: frame 11 is outside the clip's 10 frames"},
         {withLayers(R"({"keyframes": [{"frame": 3}, {"frame": 3}], )" + kRect + "}"),
          "symbol \"A\", layer 1, keyframe 2: frame 3 does not come after the previous keyframe's frame 3"},
-        {withLayers(R"({"keyframes": [{"x": 3}], )" + kRect + "}"), "symbol \"A\", layer 1, keyframe 1: missing field \"frame\""},
+        {withLayers(R"({"keyframes": [{"x": 3}], )" + kRect + "}"),
+         "symbol \"A\", layer 1, keyframe 1: missing field \"frame\""},
         {withLayers(R"({"keyframes": [{"frame": 1, "x": "3"}], )" + kRect + "}"),
          "symbol \"A\", layer 1, keyframe 1: field \"x\" must be a number"},
         {withLayers(R"({"keyframes": [{"frame": 1, "skew": 3}], )" + kRect + "}"),
@@ -139,7 +145,8 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
         {withLayers(R"({"shape": []})"), "symbol \"A\", layer 1: field \"shape\" must hold at least one part"},
         {withLayers(R"({"shape": [{"type": "circle"}]})"),
          "symbol \"A\", layer 1, shape part 1: field \"type\" must be \"rect\", \"roundedRect\", \"ellipse\" or \"path\", not \"circle\""},
-        {withLayers(R"({"shape": [{"type": "rect", "width": 1}]})"), "symbol \"A\", layer 1, shape part 1: missing field \"height\""},
+        {withLayers(R"({"shape": [{"type": "rect", "width": 1}]})"),
+         "symbol \"A\", layer 1, shape part 1: missing field \"height\""},
         {withLayers(R"({"shape": [{"type": "rect", "width": -1, "height": 1}]})"),
          "symbol \"A\", layer 1, shape part 1: field \"width\" must not be negative"},
         {withLayers(R"({"shape": [{"type": "rect", "radius": 3, "width": 1, "height": 1}]})"),
@@ -186,7 +193,8 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
         // asset sections
         {R"({"version": 1, "texts": {"t": {"path": "text/none.txt"}}})",
          "text \"t\": cannot read \"{root}text/none.txt\": no such file"},
-        {R"({"version": 1, "texts": {"t": {"path": "text"}}})", "text \"t\": cannot read \"{root}text\": not a regular file"},
+        {R"({"version": 1, "texts": {"t": {"path": "text"}}})",
+         "text \"t\": cannot read \"{root}text\": not a regular file"},
         {R"({"version": 1, "texts": {"t": "text/a.txt"}})", "text \"t\": must be an object"},
         {R"({"version": 1, "texts": {"t": {"path": "text/loop"}}})",
          "text \"t\": cannot read \"{root}text/loop\": a loop of symbolic links"},
@@ -194,17 +202,23 @@ TEST_F(LibraryLoaderTest, ValidationFailuresNameTheFileThePlaceAndTheField) {
          "bitmap \"sky\": cannot read \"{root}img/none.png\": no such file"},
         {R"({"version": 1, "bitmaps": {"sky": {"path": "img/bad.png"}}})",
          "bitmap \"sky\": cannot decode \"{root}img/bad.png\": not a PNG file"},
-        {R"({"version": 1, "fonts": {"f": {"className": "x", "path": "y"}}})", "font \"f\": needs exactly one of \"className\", \"path\""},
+        {R"({"version": 1, "fonts": {"f": {"className": "x", "path": "y"}}})",
+         "font \"f\": needs exactly one of \"className\", \"path\""},
         {R"({"version": 1, "fonts": {"f": {}}})", "font \"f\": needs exactly one of \"className\", \"path\""},
-        {R"({"version": 1, "fonts": {"f": {"className": "no.Such"}}})", "font \"f\": no class \"no.Such\" is registered"},
-        {R"({"version": 1, "fonts": {"f": {"className": "Event"}}})", "font \"f\": class \"Event\" does not make a media-layer font"},
+        {R"({"version": 1, "fonts": {"f": {"className": "no.Such"}}})",
+         "font \"f\": no class \"no.Such\" is registered"},
+        {R"({"version": 1, "fonts": {"f": {"className": "Event"}}})",
+         "font \"f\": class \"Event\" does not make a media-layer font"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(loadText(c.manifest), "{root}lib/bad.json: " + c.failure) << c.manifest;
     }
-    const ImageDecoder namesNoFault = [](const std::vector<std::uint8_t>&, const std::string&) { return BitmapDataPtr(); };
-    EXPECT_EQ(loadText(R"({"version": 1, "bitmaps": {"sky": {"path": "img/dot.png"}}})", namesNoFault),
-              "{root}lib/bad.json: bitmap \"sky\": cannot decode \"{root}img/dot.png\": not an image the decoder reads");
+    const ImageDecoder namesNoFault = [](const std::vector<std::uint8_t>&, const std::string&) {
+        return BitmapDataPtr();
+    };
+    EXPECT_EQ(
+        loadText(R"({"version": 1, "bitmaps": {"sky": {"path": "img/dot.png"}}})", namesNoFault),
+        "{root}lib/bad.json: bitmap \"sky\": cannot decode \"{root}img/dot.png\": not an image the decoder reads");
 }
 
 TEST_F(LibraryLoaderTest, BadPathDataCarriesTheParsersMessage) {
@@ -225,7 +239,8 @@ TEST_F(LibraryLoaderTest, FailingAndThrowingDecodersAreReported) {
     EXPECT_EQ(loadText(manifest, nullptr),
               "{root}lib/bad.json: bitmap \"dot\": no image decoder is installed to decode \"{root}img/dot.png\"");
     auto throwing = [](const std::vector<std::uint8_t>&, const std::string&) -> BitmapDataPtr { fail("crc mismatch"); };
-    EXPECT_EQ(loadText(manifest, throwing), "{root}lib/bad.json: bitmap \"dot\": cannot decode \"{root}img/dot.png\": crc mismatch");
+    EXPECT_EQ(loadText(manifest, throwing),
+              "{root}lib/bad.json: bitmap \"dot\": cannot decode \"{root}img/dot.png\": crc mismatch");
     EXPECT_EQ(loadText(manifest), "(loaded)");
 }
 
@@ -281,8 +296,8 @@ TEST_F(LibraryLoaderTest, HugeFoundTextIsQuotedShort) {
         {R"({"version": 1, "symbols": {"A": {"frames": )" + digits + "}}}",
          "parse error at line 1, column 5000044: number overflow parsing '1" + std::string(31, '0') + "..." +
              std::string(32, '0') + "'"},
-        {R"({"version": ")" + longText + R"("})",
-         "unsupported version \"" + std::string(31, 'v') + "..." + std::string(31, 'v') + "\" (this program reads version 1)"},
+        {R"({"version": ")" + longText + R"("})", "unsupported version \"" + std::string(31, 'v') + "..." +
+                                                      std::string(31, 'v') + "\" (this program reads version 1)"},
     };
     for (const auto& [manifest, failure] : cases) EXPECT_EQ(loadText(manifest), "{root}lib/bad.json: " + failure);
 }
@@ -323,9 +338,11 @@ TEST_F(LibraryLoaderTest, LibrariesThatWouldHoldTooMuchAreRefused) {
     auto pixels = BitmapData::make(2048, 2048, std::vector<std::uint32_t>(2048 * 2048));
     ImageDecoder sharing = [pixels](const std::vector<std::uint8_t>&, const std::string&) { return pixels; };
     std::string bitmaps;
-    for (int i = 10; i < 27; ++i) bitmaps += std::string(i > 10 ? ", " : "") + "\"b" + std::to_string(i) + "\": {\"path\": \"img/dot.png\"}";
-    EXPECT_EQ(loadText(R"({"version": 1, "bitmaps": {)" + bitmaps + "}}", sharing),
-              "{root}lib/bad.json: bitmap \"b26\": the library's texts, bitmaps and fonts would hold more than 256 MiB");
+    for (int i = 10; i < 27; ++i)
+        bitmaps += std::string(i > 10 ? ", " : "") + "\"b" + std::to_string(i) + "\": {\"path\": \"img/dot.png\"}";
+    EXPECT_EQ(
+        loadText(R"({"version": 1, "bitmaps": {)" + bitmaps + "}}", sharing),
+        "{root}lib/bad.json: bitmap \"b26\": the library's texts, bitmaps and fonts would hold more than 256 MiB");
 }
 
 TEST_F(LibraryLoaderTest, OversizedFilesAreRefused) {

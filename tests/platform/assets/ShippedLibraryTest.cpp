@@ -47,9 +47,13 @@ TEST_F(ShippedLibraryTest, EverySymbolTheSceneTakesHasItsFramesAndNamedChildren)
         std::vector<std::string> textPath;
     };
     std::vector<Case> cases = {
-        {"MBack", 1, {}},      {"tirna", 1, {}},          {"TextClip", 1, {"txt"}},
-        {"TextIcon", 1, {}},   {"SerifClip", 62, {"SerifM", "txt"}},
-        {"FireFlower", 13, {}}, {"Title", 2, {}},
+        {"MBack", 1, {}},
+        {"tirna", 1, {}},
+        {"TextClip", 1, {"txt"}},
+        {"TextIcon", 1, {}},
+        {"SerifClip", 62, {"SerifM", "txt"}},
+        {"FireFlower", 13, {}},
+        {"Title", 2, {}},
     };
     for (const char* category : {"voice", "song", "poem"}) {
         for (const char* state : {"", "_over", "_out", "_hit"}) {

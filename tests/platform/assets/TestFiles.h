@@ -59,9 +59,9 @@ inline std::vector<std::uint8_t> makeSfnt(const std::vector<NameRecord>& records
     put16(out, 0);
     put16(out, 0);
     out.insert(out.end(), {'n', 'a', 'm', 'e'});
-    put32(out, 0);                // checksum (not checked)
-    put32(out, 12 + 16);          // offset
-    put32(out, name.size());      // length
+    put32(out, 0);            // checksum (not checked)
+    put32(out, 12 + 16);      // offset
+    put32(out, name.size());  // length
     out.insert(out.end(), name.begin(), name.end());
     return out;
 }

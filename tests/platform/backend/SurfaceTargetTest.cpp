@@ -78,11 +78,10 @@ TEST(SurfaceTarget, EachLayoutShowsTheFrameAndOnlyWhatChanged) {
         Uint32 format;
         bool direct;
     };
-    for (const Case& c : {Case{"XRGB8888", SDL_PIXELFORMAT_RGB888, true},
-                          Case{"ARGB8888", SDL_PIXELFORMAT_ARGB8888, true},
-                          Case{"ABGR8888", SDL_PIXELFORMAT_ABGR8888, false},
-                          Case{"RGB565", SDL_PIXELFORMAT_RGB565, false},
-                          Case{"RGB24", SDL_PIXELFORMAT_RGB24, false}}) {
+    for (const Case& c :
+         {Case{"XRGB8888", SDL_PIXELFORMAT_RGB888, true}, Case{"ARGB8888", SDL_PIXELFORMAT_ARGB8888, true},
+          Case{"ABGR8888", SDL_PIXELFORMAT_ABGR8888, false}, Case{"RGB565", SDL_PIXELFORMAT_RGB565, false},
+          Case{"RGB24", SDL_PIXELFORMAT_RGB24, false}}) {
         SCOPED_TRACE(c.name);
         Fixture f;
         SurfacePtr surface = makeSurface(64, 48, c.format);

@@ -29,14 +29,15 @@ struct EventLog {
     std::vector<std::string> lines;
     void watch(const std::shared_ptr<DisplayObject>& o, std::initializer_list<const char*> types) {
         for (const char* type : types) {
-            o->addEventListener(type, Callable::of("log", [this](const Value& v) {
-                auto e = v.as<Event>();
-                auto name = [](const std::shared_ptr<EventDispatcher>& d) {
-                    auto obj = std::dynamic_pointer_cast<DisplayObject>(d);
-                    return obj ? (obj->name().empty() ? std::string("stage") : obj->name()) : std::string("?");
-                };
-                lines.push_back(e->type() + " " + name(e->currentTarget()) + "<-" + name(e->target()));
-            }));
+            o->addEventListener(
+                type, Callable::of("log", [this](const Value& v) {
+                    auto e = v.as<Event>();
+                    auto name = [](const std::shared_ptr<EventDispatcher>& d) {
+                        auto obj = std::dynamic_pointer_cast<DisplayObject>(d);
+                        return obj ? (obj->name().empty() ? std::string("stage") : obj->name()) : std::string("?");
+                    };
+                    lines.push_back(e->type() + " " + name(e->currentTarget()) + "<-" + name(e->target()));
+                }));
         }
     }
 };
@@ -112,10 +113,8 @@ TEST(DisplayList, AListenerThatMovesTheChildOnStageLeavesNoStaleStageEvent) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {Event::REMOVED,
-         {"removed x<-x", "removed x<-x", "removedFromStage x<-x", "added x<-x", "addedToStage x<-x"}},
-        {Event::ADDED,
-         {"added x<-x", "removed x<-x", "removedFromStage x<-x", "added x<-x", "addedToStage x<-x"}},
+        {Event::REMOVED, {"removed x<-x", "removed x<-x", "removedFromStage x<-x", "added x<-x", "addedToStage x<-x"}},
+        {Event::ADDED, {"added x<-x", "removed x<-x", "removedFromStage x<-x", "added x<-x", "addedToStage x<-x"}},
     };
     for (const Case& c : cases) {
         auto stage = Stage::make(100, 100);
@@ -130,8 +129,8 @@ TEST(DisplayList, AListenerThatMovesTheChildOnStageLeavesNoStaleStageEvent) {
         log.watch(x, {Event::ADDED, Event::ADDED_TO_STAGE, Event::REMOVED, Event::REMOVED_FROM_STAGE});
         bool moved = false;
         x->addEventListener(c.movesOn, Callable::of("move", [&](const Value&) {
-            if (!std::exchange(moved, true)) to->addChild(x);
-        }));
+                                if (!std::exchange(moved, true)) to->addChild(x);
+                            }));
         if (onRemoval) {
             from->removeChild(x);
         } else {

@@ -58,7 +58,9 @@ struct PathCase {
 
 PathCommand M(double x, double y) { return {Op::MoveTo, x, y}; }
 PathCommand L(double x, double y) { return {Op::LineTo, x, y}; }
-PathCommand C(double x1, double y1, double x2, double y2, double x, double y) { return {Op::CubicTo, x1, y1, x2, y2, x, y}; }
+PathCommand C(double x1, double y1, double x2, double y2, double x, double y) {
+    return {Op::CubicTo, x1, y1, x2, y2, x, y};
+}
 PathCommand Z() { return {Op::Close}; }
 
 TEST(PathParser, CommandsReduceToMoveLineCubicClose) {
@@ -78,9 +80,12 @@ TEST(PathParser, CommandsReduceToMoveLineCubicClose) {
         ASSERT_EQ(got.size(), c.expected.size()) << c.data;
         for (std::size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].op, c.expected[i].op) << c.data << " #" << i;
-            for (auto [g, e] : {std::pair{got[i].x1, c.expected[i].x1}, {got[i].y1, c.expected[i].y1},
-                                {got[i].x2, c.expected[i].x2}, {got[i].y2, c.expected[i].y2},
-                                {got[i].x, c.expected[i].x}, {got[i].y, c.expected[i].y}}) {
+            for (auto [g, e] : {std::pair{got[i].x1, c.expected[i].x1},
+                                {got[i].y1, c.expected[i].y1},
+                                {got[i].x2, c.expected[i].x2},
+                                {got[i].y2, c.expected[i].y2},
+                                {got[i].x, c.expected[i].x},
+                                {got[i].y, c.expected[i].y}}) {
                 EXPECT_NEAR(g, e, 1e-12) << c.data << " #" << i;
             }
         }
@@ -140,7 +145,8 @@ TEST(PathParser, FailuresQuoteLongDataShort) {
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
         const std::string text = f.text().str();
-        EXPECT_NE(text.find("position 1000002: unexpected character '#' in \"M0 0 L1 1 1 1"), std::string::npos) << text;
+        EXPECT_NE(text.find("position 1000002: unexpected character '#' in \"M0 0 L1 1 1 1"), std::string::npos)
+            << text;
         EXPECT_LT(text.size(), 200u);
     }
 }

@@ -33,10 +33,10 @@ TEST(HeadlessLoop, FrameScriptsAndTimerEventsInterleaveExactly) {
 
     auto timer = Timer::make(500, 0, loop.frames.timers());
     timer->addEventListener(TimerEvent::TIMER, Callable::of("t", [&](const Value&) {
-        note("T");
-        if (timer->currentCount() == 2) a->stop();
-        if (timer->currentCount() == 3) a->play();
-    }));
+                                note("T");
+                                if (timer->currentCount() == 2) a->stop();
+                                if (timer->currentCount() == 3) a->play();
+                            }));
     timer->start();
 
     while (loop.frames.frameCount() < 120) loop.step();

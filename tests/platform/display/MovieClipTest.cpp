@@ -34,8 +34,20 @@ struct TimelineCase {
 
 TEST(MovieClip, TimelineSemantics) {
     const std::vector<TimelineCase> cases = {
-        {"plays from creation, wraps, runs scripts on entering", 3, {{0, "a"}, {2, "c"}}, "tick tick tick tick", "c a", 2, true},
-        {"a go-to runs the target's script at once, the current frame too", 3, {{0, "a"}}, "gs:1 gs:1 tick", "a a", 1, false},
+        {"plays from creation, wraps, runs scripts on entering",
+         3,
+         {{0, "a"}, {2, "c"}},
+         "tick tick tick tick",
+         "c a",
+         2,
+         true},
+        {"a go-to runs the target's script at once, the current frame too",
+         3,
+         {{0, "a"}},
+         "gs:1 gs:1 tick",
+         "a a",
+         1,
+         false},
         {"gotoAndPlay keeps playing from the target", 4, {{2, "c"}}, "gp:3 tick", "c", 4, true},
         {"play on a playing clip changes nothing", 3, {}, "tick play tick", "", 3, true},
         {"stop holds the current frame", 3, {{1, "b"}}, "tick stop tick tick", "b", 2, false},
@@ -48,7 +60,8 @@ TEST(MovieClip, TimelineSemantics) {
         auto clip = clipOf(c.frames);
         std::string log;
         for (const auto& [index, tag] : c.scripts) {
-            clip->addFrameScript(index, Callable::of(tag, [&log, tag = tag] { log += (log.empty() ? "" : " ") + tag; }));
+            clip->addFrameScript(index,
+                                 Callable::of(tag, [&log, tag = tag] { log += (log.empty() ? "" : " ") + tag; }));
         }
         std::istringstream ops(c.ops);
         for (std::string op; ops >> op;) {
@@ -87,9 +100,9 @@ TEST(MovieClip, GoTosFromScriptsNestAndRunawayRecursionFails) {
     // The firework's pattern: frame index 1 sends the clip back to frame 1, whose script hides it.
     clip->addFrameScript(0, Callable::of("hide", [&] { log += "h"; }));
     clip->addFrameScript(1, Callable::of("back", [&] {
-        log += "b";
-        clip->gotoAndPlay(1);
-    }));
+                             log += "b";
+                             clip->gotoAndPlay(1);
+                         }));
     clip->advanceFrame();
     EXPECT_EQ(log, "bh");
     EXPECT_EQ(clip->currentFrame(), 1);
@@ -109,8 +122,9 @@ TEST(MovieClip, GoTosFromScriptsNestAndRunawayRecursionFails) {
 
 std::shared_ptr<Timeline> tweenTimeline() {
     auto tl = std::make_shared<Timeline>(10);
-    tl->addLayer("ball", [] { return Shape::make(ShapeData::ellipse(0, 0, 4, 4)); }, 1, 10,
-                 {Timeline::key(1, 0, 0), Timeline::key(5, 100, 40, 2, 1, 90, 0.5), Timeline::key(10, 100, 40, 2, 1, 90, 0.5)});
+    tl->addLayer(
+        "ball", [] { return Shape::make(ShapeData::ellipse(0, 0, 4, 4)); }, 1, 10,
+        {Timeline::key(1, 0, 0), Timeline::key(5, 100, 40, 2, 1, 90, 0.5), Timeline::key(10, 100, 40, 2, 1, 90, 0.5)});
     tl->addLayer("late", [] { return Shape::make(ShapeData::rect(0, 0, 4, 4)); }, 4, 6, {Timeline::key(4, 7, 8)});
     return tl;
 }
@@ -150,7 +164,7 @@ TEST(MovieClip, CodeChangesSurviveWhereTheTimelineHoldsStill) {
     auto ball = clip->getChildByName("ball");
     auto late = clip->getChildByName("late");
     clip->gotoAndPlay(6);
-    ball->setX(999);      // the timeline holds x from frame 5 to 10
+    ball->setX(999);          // the timeline holds x from frame 5 to 10
     late->setVisible(false);  // inside its span
     late->setX(-3);
     for (int f = 7; f <= 10; ++f) clip->advanceFrame();
@@ -166,7 +180,10 @@ TEST(MovieClip, CodeChangesSurviveWhereTheTimelineHoldsStill) {
 // A search that starts where the last one ended finds what a fresh search finds, wherever the
 // frames go (on, back, far ahead, to the ends) and whatever the hint holds.
 TEST(Timeline, AStateFoundFromAHintIsTheStateFoundAfresh) {
-    Timeline::Layer layer{"l", nullptr, 1, 40,
+    Timeline::Layer layer{"l",
+                          nullptr,
+                          1,
+                          40,
                           {Timeline::key(2, 0, 0), Timeline::key(5, 30, 0), Timeline::key(6, 40, 0),
                            Timeline::key(20, 180, 0, 2), Timeline::key(30, 0, 10, 1, 1, 90, 0)}};
     std::size_t segment = 0;
@@ -207,7 +224,8 @@ TEST(MovieClip, ATweenHoldsStillBeforeItsFirstAndAfterItsLastKeyframe) {
 
 TEST(MovieClip, BadTimelinesFailNamingTheLayer) {
     auto tl = std::make_shared<Timeline>(5);
-    tl->addLayer("wide", [] { return Shape::make(); }, 2, 6);
+    tl->addLayer(
+        "wide", [] { return Shape::make(); }, 2, 6);
     try {
         MovieClip::make(tl);
         FAIL() << "no failure";
@@ -259,10 +277,10 @@ TEST(StageFrames, ChildrenAddedDuringATickWaitRemovedOnesAreSkipped) {
     t.stage->addChild(parent);
     t.stage->addChild(doomed);
     parent->addFrameScript(1, Callable::of("change", [&] {
-        t.log.push_back("P1");
-        t.stage->removeChild(doomed);
-        t.stage->addChild(newcomer);
-    }));
+                               t.log.push_back("P1");
+                               t.stage->removeChild(doomed);
+                               t.stage->addChild(newcomer);
+                           }));
     t.stage->advanceFrame();
     EXPECT_EQ(t.log, (std::vector<std::string>{"P1"}));
     t.stage->advanceFrame();
@@ -333,11 +351,12 @@ TEST(StageFrames, AFailingScriptGoesToTheUncaughtErrorHandling) {
     t.stage->addChild(odd);
     t.stage->addChild(t.logging("G"));
     std::vector<std::string> errors;
-    root->uncaughtErrorEvents()->addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR, Callable::of("h", [&](const Value& v) {
-        auto e = v.as<UncaughtErrorEvent>();
-        errors.push_back(e->error().toText().str());
-        e->preventDefault();
-    }));
+    root->uncaughtErrorEvents()->addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR,
+                                                  Callable::of("h", [&](const Value& v) {
+                                                      auto e = v.as<UncaughtErrorEvent>();
+                                                      errors.push_back(e->error().toText().str());
+                                                      e->preventDefault();
+                                                  }));
     t.stage->advanceFrame();
     EXPECT_EQ(errors, (std::vector<std::string>{"script broke", "index 7"}));
     EXPECT_EQ(t.log, (std::vector<std::string>{"G1"}));  // the other clips went on

@@ -106,9 +106,9 @@ TEST(StageInput, ButtonStatesFollowThePointer) {
         St state;
     };
     const std::vector<Move> moves = {
-        {"move", 50, 30, St::Over},  {"down", 50, 30, St::Down}, {"move", 200, 200, St::Up}, {"move", 50, 30, St::Down},
-        {"up", 50, 30, St::Over},    {"move", 200, 200, St::Up}, {"down", 200, 200, St::Up}, {"move", 50, 30, St::Up},
-        {"up", 50, 30, St::Over},
+        {"move", 50, 30, St::Over}, {"down", 50, 30, St::Down}, {"move", 200, 200, St::Up},
+        {"move", 50, 30, St::Down}, {"up", 50, 30, St::Over},   {"move", 200, 200, St::Up},
+        {"down", 200, 200, St::Up}, {"move", 50, 30, St::Up},   {"up", 50, 30, St::Over},
     };
     for (const Move& m : moves) {
         if (std::string(m.op) == "move") s.stage->pointerMove(m.x, m.y);
@@ -152,11 +152,12 @@ TEST(StageInput, AFailureInAClickListenerGoesToUncaughtErrorHandling) {
     s.scene->addEventListener(MouseEvent::CLICK, Callable::of("s", [&](const Value&) { ++sceneClicks; }));
     std::vector<std::string> seen;
     bool prevent = true;
-    s.root->uncaughtErrorEvents()->addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR, Callable::of("h", [&](const Value& v) {
-        auto e = v.as<UncaughtErrorEvent>();
-        seen.push_back(e->error().toText().str() + (e->bubbles() && e->cancelable() ? "" : " (flags?)"));
-        if (prevent) e->preventDefault();
-    }));
+    s.root->uncaughtErrorEvents()->addEventListener(
+        UncaughtErrorEvent::UNCAUGHT_ERROR, Callable::of("h", [&](const Value& v) {
+            auto e = v.as<UncaughtErrorEvent>();
+            seen.push_back(e->error().toText().str() + (e->bubbles() && e->cancelable() ? "" : " (flags?)"));
+            if (prevent) e->preventDefault();
+        }));
     EXPECT_EQ(s.stage->uncaughtErrorEvents(), s.root->uncaughtErrorEvents());
 
     s.click(50, 30);  // swallowed; the rest of that click's delivery is dropped

@@ -16,7 +16,8 @@ TEST(EventClasses, RegisteredWithSuperclassesAndTypeTests) {
     registerEventClasses();
     registerEventClasses();  // idempotent
     auto& reg = ClassRegistry::global();
-    for (const char* name : {"EventDispatcher", "Event", "MouseEvent", "TimerEvent", "FullScreenEvent", "UncaughtErrorEvent"}) {
+    for (const char* name :
+         {"EventDispatcher", "Event", "MouseEvent", "TimerEvent", "FullScreenEvent", "UncaughtErrorEvent"}) {
         ASSERT_NE(reg.find(name), nullptr) << name;
     }
     EXPECT_EQ(reg.find("MouseEvent")->superclass, reg.find("Event"));

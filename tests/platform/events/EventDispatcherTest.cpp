@@ -86,10 +86,10 @@ TEST(EventDispatcher, RemovalDuringDispatchTakesEffectAtOnceAdditionWaits) {
     CallablePtr second = Callable::of("second", [&](const Value&) { order += "2"; });
     CallablePtr late = Callable::of("late", [&](const Value&) { order += "L"; });
     d->addEventListener("x", Callable::of("first", [&](const Value&) {
-        order += "1";
-        d->removeEventListener("x", second);
-        d->addEventListener("x", late);
-    }));
+                            order += "1";
+                            d->removeEventListener("x", second);
+                            d->addEventListener("x", late);
+                        }));
     d->addEventListener("x", second);
     d->dispatchEvent(Event::make("x"));
     EXPECT_EQ(order, "1");
@@ -118,7 +118,8 @@ TEST(EventDispatcher, StopPropagationAndStopImmediatePropagation) {
     EXPECT_EQ(c.log, (std::vector<std::string>{"l2@leaf target=leaf phase=2"}));
 
     Chain d;
-    d.leaf->addEventListener("x", Callable::of("stop", [](const Value& v) { v.as<Event>()->stopImmediatePropagation(); }));
+    d.leaf->addEventListener("x",
+                             Callable::of("stop", [](const Value& v) { v.as<Event>()->stopImmediatePropagation(); }));
     d.leaf->addEventListener("x", d.recorder("l2"));
     d.mid->addEventListener("x", d.recorder("m"));
     d.leaf->dispatchEvent(Event::make("x", true));
@@ -128,10 +129,10 @@ TEST(EventDispatcher, StopPropagationAndStopImmediatePropagation) {
 TEST(EventDispatcher, AnEventObjectCanBeDispatchedAgain) {
     Chain c;
     c.mid->addEventListener("x", Callable::of("m", [](const Value& v) {
-        auto e = v.as<Event>();
-        e->preventDefault();
-        e->stopPropagation();
-    }));
+                                auto e = v.as<Event>();
+                                e->preventDefault();
+                                e->stopPropagation();
+                            }));
     c.top->addEventListener("x", c.recorder("t"));
     auto e = Event::make("x", true, true);
     EXPECT_FALSE(c.leaf->dispatchEvent(e));
@@ -161,9 +162,8 @@ TEST(EventDispatcher, AFailureInAListenerLeavesDispatchAndTheDispatcherStaysUsab
 
 TEST(EventDispatcher, NestedDispatchesKeepTheirOwnState) {
     Chain c;
-    c.mid->addEventListener("outer", Callable::of("inner", [&](const Value&) {
-        c.leaf->dispatchEvent(Event::make("inner", true));
-    }));
+    c.mid->addEventListener(
+        "outer", Callable::of("inner", [&](const Value&) { c.leaf->dispatchEvent(Event::make("inner", true)); }));
     c.top->addEventListener("inner", c.recorder("ti"));
     c.top->addEventListener("outer", c.recorder("to"));
     c.leaf->dispatchEvent(Event::make("outer", true));

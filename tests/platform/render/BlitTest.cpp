@@ -28,9 +28,7 @@ struct Image {
                          cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface),
                          cairo_image_surface_get_stride(surface) / 4, tiles ? tiles->data() : nullptr};
     }
-    std::uint32_t at(int x, int y) {
-        return view().pixels[static_cast<std::ptrdiff_t>(y) * view().stride + x];
-    }
+    std::uint32_t at(int x, int y) { return view().pixels[static_cast<std::ptrdiff_t>(y) * view().stride + x]; }
 
     cairo_surface_t* surface;
 };
@@ -155,7 +153,7 @@ TEST(Blit, ClassifiesTilesAsEmptyOpaqueOrMixed) {
     std::vector<std::uint8_t> tiles;
     EXPECT_FALSE(Blit::classify(image.view(), tiles));
     EXPECT_EQ(tiles, (std::vector<std::uint8_t>{Blit::kClear, Blit::kSolid, Blit::kClear, Blit::kMixed, Blit::kMixed,
-                                                 Blit::kSolid}));
+                                                Blit::kSolid}));
 
     Image solid(20, 20);
     cr = cairo_create(solid.surface);

@@ -11,7 +11,6 @@
 #include "tests/platform/render/RenderTestSupport.h"
 #include "tests/support/FreshContext.h"
 
-
 namespace tirna {
 namespace {
 

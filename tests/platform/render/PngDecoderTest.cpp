@@ -137,7 +137,8 @@ std::vector<std::uint8_t> written(PngLayout layout) {
     png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
                  layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!layout.palette.empty()) png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
     if (!layout.paletteAlpha.empty()) {
         png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()), nullptr);
     }
@@ -157,15 +158,26 @@ TEST(PngDecoder, EveryLayoutBecomesPremultipliedArgb) {
     };
     const Case cases[] = {
         {"palette, 2 bits, with alpha",
-         {3, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {{0b00'01'10'00}},
-          {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {255, 128, 0}},
+         {3,
+          1,
+          PNG_COLOR_TYPE_PALETTE,
+          2,
+          false,
+          {{0b00'01'10'00}},
+          {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
+          {255, 128, 0}},
          {0xFFFF0000u, 0x80008000u, 0x00000000u}},
         {"grey, 1 bit", {2, 1, PNG_COLOR_TYPE_GRAY, 1, false, {{0b10'000000}}}, {0xFFFFFFFFu, 0xFF000000u}},
         {"grey and alpha, 16 bits",
-         {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {{0xFF, 0xFF, 0x80, 0x00}}}, {0x80808080u}},
+         {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {{0xFF, 0xFF, 0x80, 0x00}}},
+         {0x80808080u}},
         {"RGB, 16 bits", {1, 1, PNG_COLOR_TYPE_RGB, 16, false, {{0xFF, 0xFF, 0x00, 0x00, 0x80, 0x00}}}, {0xFFFF0080u}},
         {"RGBA, interlaced",
-         {3, 3, PNG_COLOR_TYPE_RGB_ALPHA, 8, true,
+         {3,
+          3,
+          PNG_COLOR_TYPE_RGB_ALPHA,
+          8,
+          true,
           {{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255},
            {0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 0},
            {10, 20, 30, 255, 40, 50, 60, 255, 255, 0, 0, 51}}},
@@ -218,7 +230,8 @@ TEST(PngDecoder, NamesEachFault) {
         {"not a PNG", {'n', 'o', 't', ' ', 'p', 'n', 'g'}, "not a PNG file"},
         {"a PNG renamed", changed([](auto& b) { b[1] = 'J'; }), "not a PNG file"},
         {"a signature cut short", {0x89, 'P', 'N', 'G'}, "the file ends early, in the signature"},
-        {"a header cut short", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13},
+        {"a header cut short",
+         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13},
          "the file ends early, after the signature"},
         {"image data cut short", changed([idat](auto& b) { b.resize(idat + 10); }),
          "the file ends early, in chunk IDAT (image row 1 of 1)"},

@@ -73,10 +73,8 @@ TEST(RenderTarget, LayoutsCairoCannotDrawIntoAreRefused) {
         int stride;
     };
     for (const Case& c : {Case{"stride not whole words", bytes, 8, 8, 8 * 4 + 2},
-                          Case{"stride shorter than a row", bytes, 8, 8, 7 * 4},
-                          Case{"no memory", nullptr, 8, 8, 32},
-                          Case{"no width", bytes, 0, 8, 32},
-                          Case{"no height", bytes, 8, 0, 32}}) {
+                          Case{"stride shorter than a row", bytes, 8, 8, 7 * 4}, Case{"no memory", nullptr, 8, 8, 32},
+                          Case{"no width", bytes, 0, 8, 32}, Case{"no height", bytes, 8, 0, 32}}) {
         EXPECT_FALSE(s.renderer.setTarget(c.pixels, c.width, c.height, c.stride)) << c.name;
     }
     // The renderer kept its own buffer and draws there.

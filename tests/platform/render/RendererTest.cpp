@@ -76,23 +76,27 @@ TEST(Renderer, HiddenZeroAlphaAndButtonHitStateAreNotDrawn) {
         std::function<DisplayObjectPtr()> make;
     };
     const Case cases[] = {
-        {"hidden object", [] {
+        {"hidden object",
+         [] {
              auto s = filledRect(0, 0, 64, 64, 0xFF0000);
              s->setVisible(false);
              return s;
          }},
-        {"child of a hidden sprite", [] {
+        {"child of a hidden sprite",
+         [] {
              auto p = Sprite::make();
              p->addChild(filledRect(0, 0, 64, 64, 0xFF0000));
              p->setVisible(false);
              return p;
          }},
-        {"alpha 0", [] {
+        {"alpha 0",
+         [] {
              auto s = filledRect(0, 0, 64, 64, 0xFF0000);
              s->setAlpha(0);
              return s;
          }},
-        {"button hit state", [] { return Button::make(nullptr, nullptr, nullptr, filledRect(0, 0, 64, 64, 0xFF0000)); }},
+        {"button hit state",
+         [] { return Button::make(nullptr, nullptr, nullptr, filledRect(0, 0, 64, 64, 0xFF0000)); }},
     };
     for (const Case& c : cases) {
         RenderStage s;
@@ -104,8 +108,8 @@ TEST(Renderer, HiddenZeroAlphaAndButtonHitStateAreNotDrawn) {
 
 TEST(Renderer, ButtonDrawsItsCurrentStateOnly) {
     RenderStage s;
-    auto button = Button::make(filledRect(0, 0, 32, 32, 0xFF0000), filledRect(0, 0, 32, 32, 0x00FF00), filledRect(0, 0, 32, 32, 0x0000FF),
-                               filledRect(0, 0, 32, 32, 0xFFFFFF));
+    auto button = Button::make(filledRect(0, 0, 32, 32, 0xFF0000), filledRect(0, 0, 32, 32, 0x00FF00),
+                               filledRect(0, 0, 32, 32, 0x0000FF), filledRect(0, 0, 32, 32, 0xFFFFFF));
     s.stage->addChild(button);
     s.render();
     EXPECT_EQ(s.pixel(16, 16), kRed);

@@ -93,12 +93,11 @@ const ClassRecord* Panel::classInfo() {
 
 const ClassRecord* Slider::classInfo() {
     return declareOnce([] {
-        return ClassDeclaration<Slider>("test.Slider", nullptr)
-            .constructedBy([](const std::vector<Value>& args) {
-                auto slider = std::make_shared<Slider>();
-                slider->position = args.empty() ? -1 : args[0].toInt();
-                return Value(slider);
-            });
+        return ClassDeclaration<Slider>("test.Slider", nullptr).constructedBy([](const std::vector<Value>& args) {
+            auto slider = std::make_shared<Slider>();
+            slider->position = args.empty() ? -1 : args[0].toInt();
+            return Value(slider);
+        });
     });
 }
 
@@ -149,7 +148,7 @@ TEST(ClassDeclaration, StaticMethodsReadAsNewFunctionValues) {
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->name(), "twice");
     EXPECT_EQ(twice->arity(), 1);
-    EXPECT_EQ(twice->call(Value(2.9)), Value(4));  // argument converted, result given back
+    EXPECT_EQ(twice->call(Value(2.9)), Value(4));            // argument converted, result given back
     EXPECT_EQ(twice->call(std::vector<Value>{}), Value(0));  // a missing argument is null: 0
 
     auto ping = record->readStatic("ping")->as<Callable>();

@@ -90,8 +90,7 @@ public:
 TEST(Callables, ArityArgumentsAndWeakBinding) {
     auto c = std::make_shared<Counter>();
     auto bump = Callable::bind(c, "bump", &Counter::bump);
-    auto add = Callable::bind<Counter, std::int32_t>(c, "add", &Counter::add,
-                                                      [](const Value& v) { return v.toInt(); });
+    auto add = Callable::bind<Counter, std::int32_t>(c, "add", &Counter::add, [](const Value& v) { return v.toInt(); });
     EXPECT_EQ(bump->arity(), 0);
     EXPECT_EQ(add->arity(), 1);
     EXPECT_EQ(add->name(), "add");

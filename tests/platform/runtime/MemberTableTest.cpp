@@ -126,7 +126,7 @@ TEST(MemberTable, MethodsReadAsNewCallablesBoundWeakly) {
     EXPECT_EQ(raise->name(), "raise");
     EXPECT_EQ(raise->arity(), 1);
     EXPECT_EQ(raise->boundObject(), gauge);
-    EXPECT_EQ(raise->call(Value(2.9)), Value(2));  // argument converted, result given back
+    EXPECT_EQ(raise->call(Value(2.9)), Value(2));            // argument converted, result given back
     EXPECT_EQ(raise->call(std::vector<Value>{}), Value(2));  // a missing argument is null: 0
 
     auto reset = gauge->getMember("reset").as<Callable>();
@@ -172,8 +172,7 @@ TEST(MemberTable, ARecordOfAnotherClassAnswersNothing) {
 }
 
 TEST(MemberTable, ANameDeclaredTwiceIsRefused) {
-    EXPECT_THROW((Members<Gauge>().variable("level", &Gauge::level).method("level", &Gauge::reset)),
-                 std::logic_error);
+    EXPECT_THROW((Members<Gauge>().variable("level", &Gauge::level).method("level", &Gauge::reset)), std::logic_error);
 }
 
 }  // namespace

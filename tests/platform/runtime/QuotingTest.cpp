@@ -17,14 +17,18 @@ TEST(Quoting, EscapesWhatATerminalWouldActOnAndKeepsValidText) {
         {"MBack \"x\"", "MBack \"x\""},
         {"a\nb\tc\x1b[2J", "a\\x0Ab\\x09c\\x1B[2J"},
         {"del\x7f", "del\\x7F"},
-        {"\xc2\x9b" "31m", "\\u009B31m"},                        // C1 control (CSI)
+        {"\xc2\x9b"
+         "31m",
+         "\\u009B31m"},                                              // C1 control (CSI)
         {"été 日本 \xf0\x9f\x8c\xb8", "été 日本 \xf0\x9f\x8c\xb8"},  // 2-, 3- and 4-byte characters
-        {"a\xff" "b", "a\\xFFb"},                                 // never valid
-        {"\xc3", "\\xC3"},                                        // cut off at the end
-        {"\xc3(", "\\xC3("},                                      // bad continuation
-        {"\xc0\xaf", "\\xC0\\xAF"},                               // overlong '/'
-        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},                      // a surrogate
-        {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},             // above U+10FFFF
+        {"a\xff"
+         "b",
+         "a\\xFFb"},                                   // never valid
+        {"\xc3", "\\xC3"},                             // cut off at the end
+        {"\xc3(", "\\xC3("},                           // bad continuation
+        {"\xc0\xaf", "\\xC0\\xAF"},                    // overlong '/'
+        {"\xed\xa0\x80", "\\xED\\xA0\\x80"},           // a surrogate
+        {"\xf4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // above U+10FFFF
         {std::string("nul\0!", 5), "nul\\x00!"},
     };
     for (const Case& c : cases) EXPECT_EQ(shown(c.found), c.shown) << c.found;

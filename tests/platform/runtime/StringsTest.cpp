@@ -12,12 +12,12 @@ namespace {
 TEST(Trim, RemovesOnlyTheSixWhiteSpaceCodesAtBothEnds) {
     const std::vector<std::pair<Text, Text>> cases = {
         {Text(" \t\r\n\v\fab c\n "), Text("ab c")},
-        {Text("a \nb"), Text("a \nb")},             // inner white space stays
+        {Text("a \nb"), Text("a \nb")},                                          // inner white space stays
         {Text("\xE3\x80\x80x\xE3\x80\x80"), Text("\xE3\x80\x80x\xE3\x80\x80")},  // ideographic space stays
-        {Text("\xC2\xA0x"), Text("\xC2\xA0x")},     // no-break space stays
+        {Text("\xC2\xA0x"), Text("\xC2\xA0x")},                                  // no-break space stays
         {Text(" \n\t "), Text("")},
         {Text(""), Text("")},
-        {Text(), Text()},                            // null stays null
+        {Text(), Text()},  // null stays null
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(trim(in), out) << in.written();
 }

@@ -46,17 +46,19 @@ TEST(Timer, TimingSemantics) {
          {{0, "start"}, {90, "stop"}, {100, "run"}, {120, "start"}, {219, "run"}, {220, "run"}},
          {220}},
         {"a late tick keeps the period", {{0, "start"}, {130, "run"}, {199, "run"}, {200, "run"}}, {130, 200}},
-        {"a loop far behind gets one tick, then the grid", {{0, "start"}, {350, "run"}, {399, "run"}, {400, "run"}},
+        {"a loop far behind gets one tick, then the grid",
+         {{0, "start"}, {350, "run"}, {399, "run"}, {400, "run"}},
          {350, 400}},
-        {"stop inside the period, start again later", {{0, "start"}, {100, "run"}, {150, "stop"}, {150, "start"},
-                                                       {200, "run"}, {250, "run"}},
+        {"stop inside the period, start again later",
+         {{0, "start"}, {100, "run"}, {150, "stop"}, {150, "start"}, {200, "run"}, {250, "run"}},
          {100, 250}},
     };
     for (const auto& c : cases) {
         Loop loop;
         auto timer = Timer::make(100, 0, loop.scheduler);
         std::vector<double> ticks;
-        timer->addEventListener(TimerEvent::TIMER, Callable::of("t", [&](const Value&) { ticks.push_back(loop.clock->now()); }));
+        timer->addEventListener(TimerEvent::TIMER,
+                                Callable::of("t", [&](const Value&) { ticks.push_back(loop.clock->now()); }));
         for (const Step& s : c.steps) {
             loop.clock->set(s.at);
             if (std::string(s.op) == "start") timer->start();
@@ -73,8 +75,9 @@ TEST(Timer, RepeatCountCompletesAndStops) {
     auto timer = Timer::make(10, 2, loop.scheduler);
     std::string log;
     timer->addEventListener(TimerEvent::TIMER, Callable::of("t", [&](const Value& v) {
-        log += "T" + std::to_string(timer->currentCount()) + (v.as<TimerEvent>()->target() == timer ? "" : "?");
-    }));
+                                log += "T" + std::to_string(timer->currentCount()) +
+                                       (v.as<TimerEvent>()->target() == timer ? "" : "?");
+                            }));
     timer->addEventListener(TimerEvent::TIMER_COMPLETE, Callable::of("c", [&](const Value&) { log += "C"; }));
     timer->start();
     for (double t = 10; t <= 50; t += 10) loop.runAt(t);

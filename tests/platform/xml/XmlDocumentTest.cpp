@@ -34,23 +34,23 @@ TEST_P(XmlTextTest, DecodesReferencesAndKeepsEverythingElse) {
     EXPECT_EQ(text.text(), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, XmlTextTest,
-    testing::Values(TextCase{"A&amp;B", "A&B"}, TextCase{"&#x41;&#66;", "AB"},
-                    TextCase{"&lt;&gt;&quot;&apos;", "<>\"'"}, TextCase{"&amp;amp;", "&amp;"},
-                    TextCase{"&#233;&#x20AC;&#x10FFFF;", "\xC3\xA9\xE2\x82\xAC\xF4\x8F\xBF\xBF"},
-                    TextCase{"&#x0041;", "A"},
-                    // Not references: kept as written.
-                    TextCase{"&nbsp;", "&nbsp;"}, TextCase{"a & b &", "a & b &"},
-                    TextCase{"&#x;&#;&#65&#X41;&#x4G;&lt", "&#x;&#;&#65&#X41;&#x4G;&lt"},
-                    // Line ends and white space as they stand.
-                    TextCase{"\r\n  x\r\n\ty \r\n", "\r\n  x\r\n\ty \r\n"}, TextCase{" \t\n", " \t\n"},
-                    TextCase{"\xE6\x97\xA5\xE6\x9C\xAC>]]>", "\xE6\x97\xA5\xE6\x9C\xAC>]]>"},
-                    // The first and last characters of each range UTF-8 allows.
-                    TextCase{"\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
-                             "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
-                             "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
-                             "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"}));
+INSTANTIATE_TEST_SUITE_P(Cases, XmlTextTest,
+                         testing::Values(TextCase{"A&amp;B", "A&B"}, TextCase{"&#x41;&#66;", "AB"},
+                                         TextCase{"&lt;&gt;&quot;&apos;", "<>\"'"}, TextCase{"&amp;amp;", "&amp;"},
+                                         TextCase{"&#233;&#x20AC;&#x10FFFF;", "\xC3\xA9\xE2\x82\xAC\xF4\x8F\xBF\xBF"},
+                                         TextCase{"&#x0041;", "A"},
+                                         // Not references: kept as written.
+                                         TextCase{"&nbsp;", "&nbsp;"}, TextCase{"a & b &", "a & b &"},
+                                         TextCase{"&#x;&#;&#65&#X41;&#x4G;&lt", "&#x;&#;&#65&#X41;&#x4G;&lt"},
+                                         // Line ends and white space as they stand.
+                                         TextCase{"\r\n  x\r\n\ty \r\n", "\r\n  x\r\n\ty \r\n"},
+                                         TextCase{" \t\n", " \t\n"},
+                                         TextCase{"\xE6\x97\xA5\xE6\x9C\xAC>]]>", "\xE6\x97\xA5\xE6\x9C\xAC>]]>"},
+                                         // The first and last characters of each range UTF-8 allows.
+                                         TextCase{"\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
+                                                  "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+                                                  "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
+                                                  "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"}));
 
 TEST(XmlDocumentTest, CDataIsTakenAsWritten) {
     XmlDocument doc = XmlDocument::parse("<a><![CDATA[ &amp; &#x110000; <b>\r\n]]></a><e><![CDATA[]]></e>");
@@ -90,8 +90,8 @@ TEST(XmlDocumentTest, MixedContentKeepsEveryNodeInOrder) {
 }
 
 TEST(XmlDocumentTest, FindsChildElementsByName) {
-    XmlDocument doc = XmlDocument::parse(
-        "<all><voice>1</voice><song/><Voice>c</Voice><x><voice>n</voice></x><voice>2</voice></all>");
+    XmlDocument doc =
+        XmlDocument::parse("<all><voice>1</voice><song/><Voice>c</Voice><x><voice>n</voice></x><voice>2</voice></all>");
     XmlNode all = *doc.root().firstElement("all");
     // The second <voice> is ignored by firstElement; the nested one is no child at all.
     ASSERT_TRUE(all.firstElement("voice"));
@@ -151,8 +151,8 @@ TEST_P(XmlFailureTest, ReportsMessageLineAndPosition) {
         EXPECT_EQ(e.message(), c.message);
         EXPECT_EQ(e.line(), c.line);
         EXPECT_EQ(e.position(), c.position);
-        EXPECT_EQ(e.text().str(), c.message + " at line " + std::to_string(c.line) + ", position " +
-                                      std::to_string(c.position));
+        EXPECT_EQ(e.text().str(),
+                  c.message + " at line " + std::to_string(c.line) + ", position " + std::to_string(c.position));
     }
 }
 
@@ -172,8 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"<a><!-- x", "Unexpected end", 1, 10}, FailureCase{"<a><![CDATA[x]]", "Unexpected end", 1, 16},
         FailureCase{"<a b='x", "Unexpected end", 1, 8}, FailureCase{"<a></a", "Unexpected end", 1, 7},
         FailureCase{"<a><!-", "Unexpected end", 1, 7}, FailureCase{"<!DOCTYPE a [<!ENTITY", "Unexpected end", 1, 22},
-        FailureCase{"<a><b></a>", "Expected </b>", 1, 7},
-        FailureCase{"<a>\r\n  <b>\r\n</a>", "Expected </b>", 3, 1},
+        FailureCase{"<a><b></a>", "Expected </b>", 1, 7}, FailureCase{"<a>\r\n  <b>\r\n</a>", "Expected </b>", 3, 1},
         FailureCase{"<a>\r\xE6\x97\xA5\xE6\x9C\xAC</b>", "Expected </a>", 2, 3},
         FailureCase{"<a/></a>", "Unexpected </a>", 1, 5},
         FailureCase{"<a>\n &#x110000;</a>", "Cannot encode UTF8-char 1114112", 2, 2},
@@ -181,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Big codes must not wrap round to a valid character.
         FailureCase{"<a>&#x100000041;</a>", "Cannot encode UTF8-char 4294967361", 1, 4},
         FailureCase{"<a>&#x0010000000000000000;</a>", "Cannot encode UTF8-char 18446744073709551616", 1, 4},
-        FailureCase{"<a>&#x" + std::string(1001, 'F') + ";</a>", "Cannot encode UTF8-char 0x" + std::string(1001, 'F'), 1, 4},
+        FailureCase{"<a>&#x" + std::string(1001, 'F') + ";</a>", "Cannot encode UTF8-char 0x" + std::string(1001, 'F'),
+                    1, 4},
         // Surrogates are no characters: UTF-8 cannot hold them.
         FailureCase{"<a>&#xD800;</a>", "Cannot encode UTF8-char 55296", 1, 4},
         FailureCase{"<a>\n x&#xdfff;</a>", "Cannot encode UTF8-char 57343", 2, 3},
@@ -208,8 +208,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"<a><!DOCTYPE a></a>", "Unexpected DOCTYPE", 1, 4},
         FailureCase{nested(1001), "Nesting deeper than 1000 elements", 1, 3001}));
 
-TEST(XmlDocumentTest, AcceptsTheMaximumDepth) {
-    EXPECT_NO_THROW(XmlDocument::parse(nested(XmlDocument::maxDepth)));
-}
+TEST(XmlDocumentTest, AcceptsTheMaximumDepth) { EXPECT_NO_THROW(XmlDocument::parse(nested(XmlDocument::maxDepth))); }
 
 }  // namespace
