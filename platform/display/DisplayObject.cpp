@@ -9,18 +9,6 @@
 
 namespace tirna {
 
-namespace {
-
-// Whether the write changed the slot. Writes of NaN are ignored, as a property that is not a
-// number would poison every bound.
-bool changeTo(double& slot, double value) {
-    if (std::isnan(value) || slot == value) return false;
-    slot = value;
-    return true;
-}
-
-}  // namespace
-
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() = default;
@@ -44,24 +32,18 @@ void DisplayObject::setVisible(bool visible) {
     invalidate();
 }
 
-void DisplayObject::setX(double v) {
-    if (changeTo(x_, v)) invalidate();
+void DisplayObject::place(double& field, double value) {
+    if (std::isnan(value) || field == value) return;
+    field = value;
+    invalidate();
 }
-void DisplayObject::setY(double v) {
-    if (changeTo(y_, v)) invalidate();
-}
-void DisplayObject::setScaleX(double v) {
-    if (changeTo(scaleX_, v)) invalidate();
-}
-void DisplayObject::setScaleY(double v) {
-    if (changeTo(scaleY_, v)) invalidate();
-}
-void DisplayObject::setRotation(double v) {
-    if (changeTo(rotation_, v)) invalidate();
-}
-void DisplayObject::setAlpha(double v) {
-    if (changeTo(alpha_, v)) invalidate();
-}
+
+void DisplayObject::setX(double v) { place(x_, v); }
+void DisplayObject::setY(double v) { place(y_, v); }
+void DisplayObject::setScaleX(double v) { place(scaleX_, v); }
+void DisplayObject::setScaleY(double v) { place(scaleY_, v); }
+void DisplayObject::setRotation(double v) { place(rotation_, v); }
+void DisplayObject::setAlpha(double v) { place(alpha_, v); }
 
 double DisplayObject::width() const { return localMatrix().transformRect(localBounds()).width; }
 

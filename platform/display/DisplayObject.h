@@ -159,6 +159,9 @@ private:
     friend class Stage;
 
     void setScaleForSize(double target, bool horizontal);
+    // Writes one of the placement fields; a changed value invalidates. A NaN is ignored, as a
+    // property that is not a number would poison every bound.
+    void place(double& field, double value);
 
     std::string name_;
     bool visible_ = true;
