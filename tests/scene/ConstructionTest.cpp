@@ -170,51 +170,31 @@ TEST_F(BrokenSceneTest, AFailureStopsConstructionWhereItHappensAndKeepsWhatWasBu
         std::string failure;
         std::string lastLine;
     };
+    // clang-format off
     const Case cases[] = {
-        {"background missing",
-         {[](json& l) { l["symbols"].erase("MBack"); }, nullptr},
-         "tirna:MBack",
-         "Main:437: MBack"},
-        {"over clip of song missing",
-         {[](json& l) { l["symbols"].erase("button_song_over"); }, nullptr},
-         "tirna:button_song_over",
-         "Main:437: button : tirna:button_song(60)"},
+        {"background missing", {[](json& l) { l["symbols"].erase("MBack"); }, nullptr}, "tirna:MBack", "Main:437: MBack"},
+        {"over clip of song missing", {[](json& l) { l["symbols"].erase("button_song_over"); }, nullptr},
+         "tirna:button_song_over", "Main:437: button : tirna:button_song(60)"},
         {"SerifM not a clip",
-         {[&](json& l) {
-              l["symbols"]["SerifClip"]["layers"][1] = {{"name", "SerifM"}, {"shape", dot}};
-          },
-          nullptr},
-         "Invalid Cast",
-         "Main:437: Text : Serif"},
+         {[&](json& l) { l["symbols"]["SerifClip"]["layers"][1] = {{"name", "SerifM"}, {"shape", dot}}; }, nullptr},
+         "Invalid Cast", "Main:437: Text : Serif"},
         {"txt of the panel not a text field",
-         {[&](json& l) {
-              l["symbols"]["TextClip"]["layers"][1] = {{"name", "txt"}, {"shape", dot}};
-          },
-          nullptr},
-         "Invalid Cast",
-         "Main:437: Text : font"},
-        {"panel without txt",
-         {[](json& l) { l["symbols"]["TextClip"]["layers"][1]["name"] = "text"; }, nullptr},
-         "Symbol tirna:TextClip has no child named txt",
-         "Main:437: Text : font"},
-        {"bubble without SerifM",
-         {[](json& l) { l["symbols"]["SerifClip"]["layers"][1]["name"] = "inner"; }, nullptr},
-         "Symbol tirna:SerifClip has no child named SerifM",
-         "Main:437: Text : Serif"},
-        {"SerifM without txt",
-         {[](json& l) { l["symbols"]["SerifText"]["layers"][0]["name"] = "text"; }, nullptr},
-         "Symbol tirna:SerifClip's SerifM has no child named txt",
-         "Main:437: Text : Serif"},
-        {"bubble font missing",
-         {nullptr, [](json& m) { m["fonts"].erase("font/mushin.otf"); }, nullptr},
-         "font/mushin.otf",
+         {[&](json& l) { l["symbols"]["TextClip"]["layers"][1] = {{"name", "txt"}, {"shape", dot}}; }, nullptr},
+         "Invalid Cast", "Main:437: Text : font"},
+        {"panel without txt", {[](json& l) { l["symbols"]["TextClip"]["layers"][1]["name"] = "text"; }, nullptr},
+         "Symbol tirna:TextClip has no child named txt", "Main:437: Text : font"},
+        {"bubble without SerifM", {[](json& l) { l["symbols"]["SerifClip"]["layers"][1]["name"] = "inner"; }, nullptr},
+         "Symbol tirna:SerifClip has no child named SerifM", "Main:437: Text : Serif"},
+        {"SerifM without txt", {[](json& l) { l["symbols"]["SerifText"]["layers"][0]["name"] = "text"; }, nullptr},
+         "Symbol tirna:SerifClip's SerifM has no child named txt", "Main:437: Text : Serif"},
+        {"bubble font missing", {nullptr, [](json& m) { m["fonts"].erase("font/mushin.otf"); }, nullptr}, "font/mushin.otf",
          "Main:437: Text : Serif font"},
         {"text table missing", {nullptr, [](json& m) { m.erase("texts"); }, nullptr}, "mySaying", "Main:437: File"},
         {"table without voice",
          {nullptr, nullptr, "<all><serif><data>Hi</data></serif><song/><poem/></all>"},
-         "all is missing element voice",
-         "Main:194: setProperty : serif_0=Hi"},
+         "all is missing element voice", "Main:194: setProperty : serif_0=Hi"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string root = brokenCopy(c.change);

@@ -71,26 +71,19 @@ TEST_F(DialogueTest, AnEntryIsShownOneLinePerClickThenTheNextClickCloses) {
         std::vector<std::string> shown;  // what the panel shows after each click, the button's first
     };
     const std::string e = "\u2026";
+    // clang-format off
     const Case cases[] = {
         {"one line", kVoiceY, "voice", 2, 0, "One line only.", {"One line only." + e}},
-        {"three lines, trimmed around, inner indentation kept",
-         kVoiceY,
-         "voice",
-         2,
-         1,
+        {"three lines, trimmed around, inner indentation kept", kVoiceY, "voice", 2, 1,
          "\n      First line.\n      Second line.\n      Third line.\n    ",
          {"First line." + e, "      Second line." + e, "      Third line." + e}},
         {"CDATA", kSongY, "song", 4, 0, "La la <la>", {"La la <la>" + e}},
-        {"CR LF line ends keep the CR",
-         kSongY,
-         "song",
-         4,
-         1,
-         "Line A\r\nLine B\r\nLine C",
+        {"CR LF line ends keep the CR", kSongY, "song", 4, 1, "Line A\r\nLine B\r\nLine C",
          {"Line A\r" + e, "Line B\r" + e, "Line C" + e}},
         {"white space only: one empty line", kSongY, "song", 4, 2, " \t ", {e}},
         {"two line feeds: an empty line", kSongY, "song", 4, 3, "Before\n\nAfter", {"Before" + e, e, "After" + e}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Random::script({c.index});

@@ -33,21 +33,10 @@ struct TimelineCase {
 };
 
 TEST(MovieClip, TimelineSemantics) {
+    // clang-format off
     const std::vector<TimelineCase> cases = {
-        {"plays from creation, wraps, runs scripts on entering",
-         3,
-         {{0, "a"}, {2, "c"}},
-         "tick tick tick tick",
-         "c a",
-         2,
-         true},
-        {"a go-to runs the target's script at once, the current frame too",
-         3,
-         {{0, "a"}},
-         "gs:1 gs:1 tick",
-         "a a",
-         1,
-         false},
+        {"plays from creation, wraps, runs scripts on entering", 3, {{0, "a"}, {2, "c"}}, "tick tick tick tick", "c a", 2, true},
+        {"a go-to runs the target's script at once, the current frame too", 3, {{0, "a"}}, "gs:1 gs:1 tick", "a a", 1, false},
         {"gotoAndPlay keeps playing from the target", 4, {{2, "c"}}, "gp:3 tick", "c", 4, true},
         {"play on a playing clip changes nothing", 3, {}, "tick play tick", "", 3, true},
         {"stop holds the current frame", 3, {{1, "b"}}, "tick stop tick tick", "b", 2, false},
@@ -56,6 +45,7 @@ TEST(MovieClip, TimelineSemantics) {
         {"a clip of one frame does not play or move", 1, {{0, "a"}}, "tick play tick", "", 1, true},
         {"a clip of one frame still runs its script on a go-to", 1, {{0, "a"}}, "gs:1", "a", 1, false},
     };
+    // clang-format on
     for (const auto& c : cases) {
         auto clip = clipOf(c.frames);
         std::string log;
@@ -180,12 +170,10 @@ TEST(MovieClip, CodeChangesSurviveWhereTheTimelineHoldsStill) {
 // A search that starts where the last one ended finds what a fresh search finds, wherever the
 // frames go (on, back, far ahead, to the ends) and whatever the hint holds.
 TEST(Timeline, AStateFoundFromAHintIsTheStateFoundAfresh) {
-    Timeline::Layer layer{"l",
-                          nullptr,
-                          1,
-                          40,
-                          {Timeline::key(2, 0, 0), Timeline::key(5, 30, 0), Timeline::key(6, 40, 0),
-                           Timeline::key(20, 180, 0, 2), Timeline::key(30, 0, 10, 1, 1, 90, 0)}};
+    const std::vector<Timeline::Keyframe> keys = {Timeline::key(2, 0, 0), Timeline::key(5, 30, 0),
+                                                  Timeline::key(6, 40, 0), Timeline::key(20, 180, 0, 2),
+                                                  Timeline::key(30, 0, 10, 1, 1, 90, 0)};
+    Timeline::Layer layer{"l", nullptr, 1, 40, keys};
     std::size_t segment = 0;
     for (int frame : {1, 2, 3, 4, 5, 6, 7, 19, 20, 21, 29, 30, 31, 3, 25, 1, 40, 5, 6}) {
         EXPECT_EQ(layer.stateAt(frame, segment), layer.stateAt(frame)) << frame;

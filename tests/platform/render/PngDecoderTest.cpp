@@ -156,34 +156,25 @@ TEST(PngDecoder, EveryLayoutBecomesPremultipliedArgb) {
         PngLayout layout;
         std::vector<std::uint32_t> expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"palette, 2 bits, with alpha",
-         {3,
-          1,
-          PNG_COLOR_TYPE_PALETTE,
-          2,
-          false,
-          {{0b00'01'10'00}},
-          {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
-          {255, 128, 0}},
+         {3, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {{0b00'01'10'00}},
+          {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {255, 128, 0}},
          {0xFFFF0000u, 0x80008000u, 0x00000000u}},
         {"grey, 1 bit", {2, 1, PNG_COLOR_TYPE_GRAY, 1, false, {{0b10'000000}}}, {0xFFFFFFFFu, 0xFF000000u}},
         {"grey and alpha, 16 bits",
-         {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {{0xFF, 0xFF, 0x80, 0x00}}},
-         {0x80808080u}},
+         {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {{0xFF, 0xFF, 0x80, 0x00}}}, {0x80808080u}},
         {"RGB, 16 bits", {1, 1, PNG_COLOR_TYPE_RGB, 16, false, {{0xFF, 0xFF, 0x00, 0x00, 0x80, 0x00}}}, {0xFFFF0080u}},
         {"RGBA, interlaced",
-         {3,
-          3,
-          PNG_COLOR_TYPE_RGB_ALPHA,
-          8,
-          true,
+         {3, 3, PNG_COLOR_TYPE_RGB_ALPHA, 8, true,
           {{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255},
            {0, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 0},
            {10, 20, 30, 255, 40, 50, 60, 255, 255, 0, 0, 51}}},
          {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0x00000000u, 0xFFFFFFFFu, 0x00000000u, 0xFF0A141Eu, 0xFF28323Cu,
           0x33330000u}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         BitmapDataPtr data = PngDecoder::decode(written(c.layout), "layout.png");
         ASSERT_TRUE(data) << c.name;
