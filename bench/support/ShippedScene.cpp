@@ -1,5 +1,7 @@
 #include "bench/support/ShippedScene.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "platform/backend/SdlBackend.h"
 #include "platform/backend/SdlWindow.h"
 #include "platform/backend/SteppedLoop.h"
+#include "platform/render/Renderer.h"
 #include "platform/runtime/Random.h"
 #include "platform/timer/FrameScheduler.h"
 #include "platform/timer/ManualClock.h"
@@ -23,20 +26,28 @@ namespace tirna {
 
 namespace {
 
-// An SDL window that adds the CPU time of its render and push to a sum of its backend's.
+// What a bench learns of each render: the damage it repainted and pushed.
+using DamageObserver = std::function<void(const std::vector<Rect>&)>;
+
+// An SDL window that adds the CPU time of its render and push to a sum of its backend's, and
+// shows the observer the damage of each render that repainted something.
 class TimedSdlWindow : public SdlWindow {
 public:
-    TimedSdlWindow(SdlBackend& backend, Window& owner, const WindowAttributes& attributes, double& renderMs)
-        : SdlWindow(backend, owner, attributes), renderMs_(renderMs) {}
+    TimedSdlWindow(SdlBackend& backend, Window& owner, const WindowAttributes& attributes, double& renderMs,
+                   const DamageObserver& observer)
+        : SdlWindow(backend, owner, attributes), renderMs_(renderMs), observer_(observer) {}
 
     void render(Stage& stage) override {
         double start = bench::threadCpuMs();
         SdlWindow::render(stage);
         renderMs_ += bench::threadCpuMs() - start;
+        // A render that found nothing to repaint leaves no damage.
+        if (observer_ && !renderer().damage().empty()) observer_(renderer().damage());
     }
 
 private:
     double& renderMs_;
+    const DamageObserver& observer_;
 };
 
 }  // namespace
@@ -47,7 +58,7 @@ class ShippedScene::SteppedSdlBackend : public SdlBackend {
 public:
     std::shared_ptr<Clock> clock() override { return clock_; }
     std::unique_ptr<NativeWindow> createWindow(Window& window, const WindowAttributes& attributes) override {
-        return std::make_unique<TimedSdlWindow>(*this, window, attributes, renderMs_);
+        return std::make_unique<TimedSdlWindow>(*this, window, attributes, renderMs_, observer_);
     }
     bool waitUntil(double deadline) override {
         clock_->set(std::max(clock_->now(), deadline));
@@ -55,10 +66,12 @@ public:
     }
 
     double renderMs() const { return renderMs_; }
+    void setObserver(DamageObserver observer) { observer_ = std::move(observer); }
 
 private:
     std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
     double renderMs_ = 0;
+    DamageObserver observer_;
 };
 
 ShippedScene::ShippedScene(int width, int height, unsigned seed, const std::string& root, Shown shown) {
@@ -112,5 +125,14 @@ double ShippedScene::framePeriod() const { return app_->frames()->framePeriod();
 std::uint64_t ShippedScene::frameTicks() const { return app_->frames()->frameCount(); }
 
 double ShippedScene::renderCpuMs() const { return sdl_ ? sdl_->renderMs() : 0; }
+
+void ShippedScene::onDamage(std::function<void(const std::vector<Rect>&)> observer) {
+    if (sdl_) sdl_->setObserver(std::move(observer));
+}
+
+SDL_Window* ShippedScene::sdlWindow() const {
+    if (!sdl_) return nullptr;
+    return SDL_GetWindowFromID(static_cast<SdlWindow*>(app_->windows().at(0)->native())->id());
+}
 
 }  // namespace tirna

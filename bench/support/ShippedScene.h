@@ -11,16 +11,22 @@
 // the program. Either way the scene's time is the bench's: a clock that moves only when told,
 // so every frame has its frame tick and timers fall due as in the program, while nothing waits.
 // SDL runs on its dummy video driver (no display needed) unless SDL_VIDEODRIVER names another.
+// In an SDL window, a bench can see what each render repainted and pushed (onDamage) and reach
+// the SDL window itself, to draw into its framebuffer and push as the program does.
 //
 // It runs in an application context of its own, which goes with it, so sizes can be measured one
 // after another in one process; only the class registry, the process's, keeps what it entered.
 // One at a time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/AppContext.h"
+
+struct SDL_Window;
 
 namespace tirna {
 
@@ -29,6 +35,7 @@ class Backend;
 class ManualClock;
 class Renderer;
 class Stage;
+struct Rect;
 
 class ShippedScene {
 public:
@@ -57,6 +64,13 @@ public:
     // This thread's CPU ms spent so far in the window's render and push; in an SDL window only
     // (0 for the headless one).
     double renderCpuMs() const;
+    // Called after every render of the SDL window that repainted something, with its
+    // rectangles (whole pixels), which were also pushed to the window; outside renderCpuMs. The
+    // rectangles are the renderer's and change with its next render. An empty observer stops the
+    // calls. Never called for the headless window.
+    void onDamage(std::function<void(const std::vector<Rect>&)> observer);
+    // The SDL window the scene plays in; null for the headless one.
+    SDL_Window* sdlWindow() const;
 
 private:
     class SteppedSdlBackend;
