@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "bench/support/FrameTiming.h"
+#include "bench/support/PlainFill.h"
 #include "bench/support/ShippedScene.h"
 #include "platform/display/Rect.h"
 #include "platform/render/DamageRegion.h"
@@ -103,24 +104,12 @@ struct Figures {
     double plainFill = 0;      // ms, mean frame of the plain fill of the same damage
 };
 
-// Every pixel of `area` set to `colour` with plain stores, a row at a time: what any drawing
-// of those pixels must at least do. Four pixels a store, as 16-byte stores (SSE2 on x86-64, the
-// like elsewhere): the same loop a pixel at a time, which the compiler leaves as it is at -O2,
-// stores a third as fast and would make the floor too high. Out of line, so that its loops keep
-// the colour in a register rather than share them with the replay's.
-[[gnu::noinline]] void fillPlain(SDL_Surface& surface, const SDL_Rect& area, Uint32 colour) {
-    using FourPixels = Uint32 __attribute__((vector_size(16)));
-    const FourPixels four = {colour, colour, colour, colour};
-    // Locals, so that the loops do not read them again after every store.
-    const int width = area.w;
-    const int height = area.h;
-    const std::ptrdiff_t pitch = surface.pitch;
-    auto* row = static_cast<Uint8*>(surface.pixels) + std::ptrdiff_t{area.y} * pitch + std::ptrdiff_t{area.x} * 4;
-    for (int y = 0; y < height; ++y, row += pitch) {
-        int x = 0;
-        for (; x + 4 <= width; x += 4) std::memcpy(row + std::ptrdiff_t{x} * 4, &four, sizeof four);
-        for (; x < width; ++x) std::memcpy(row + std::ptrdiff_t{x} * 4, &colour, sizeof colour);
-    }
+// Every pixel of `area` set to `colour` with plain stores (bench/support/PlainFill.h): what any
+// drawing of those pixels must at least do.
+void fillRect(SDL_Surface& surface, const SDL_Rect& area, Uint32 colour) {
+    auto* origin = static_cast<unsigned char*>(surface.pixels) + std::ptrdiff_t{area.y} * surface.pitch +
+                   std::ptrdiff_t{area.x} * 4;
+    fillPlain(origin, surface.pitch, area.w, area.h, colour);
 }
 
 // The logged frames again in the scene's window, each render's rectangles filled plainly and
@@ -140,7 +129,7 @@ double replayPlainFill(ShippedScene& scene, const DamageLog& log, bool paced) {
             SDL_Surface* surface = SDL_GetWindowSurface(window);
             if (!surface || surface->format->BytesPerPixel != 4) tirna::fail("No 32-bit framebuffer to fill plainly");
             std::size_t first = rect;
-            for (; rect < log.renderEnds[render]; ++rect) fillPlain(*surface, log.rects[rect], colour);
+            for (; rect < log.renderEnds[render]; ++rect) fillRect(*surface, log.rects[rect], colour);
             SDL_UpdateWindowSurfaceRects(window, &log.rects[first], static_cast<int>(rect - first));
         }
         total += threadCpuMs() - start;

@@ -14,9 +14,9 @@
 // background at its old place and drawn at its new place, and exactly those 48 rectangles are
 // pushed with SDL_UpdateWindowSurfaceRects: a renderer's damage of a moving object is its old and
 // its new place. N pixels written a frame thus make each rectangle N / 48 pixels (the nearest
-// width x height, at least 1 x 1 and at most the window). The pixels are written with plain stores
-// in a simple loop: SDL_FillRect's non-temporal stores are slow on small rectangles, and would
-// put the floor above what writing the pixels costs. As in the program, the first frame and the
+// width x height, at least 1 x 1 and at most the window). The pixels are written with plain stores,
+// four at a time (bench/support/PlainFill.h): SDL_FillRect's non-temporal stores are slow on small
+// rectangles, and would put the floor above what writing the pixels costs. As in the program, the first frame and the
 // first after a resize are drawn and pushed whole, and the first after an exposure is pushed
 // whole. Nothing is allocated per frame.
 //
@@ -35,6 +35,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "bench/support/PlainFill.h"
 
 namespace {
 
@@ -82,17 +84,11 @@ void tracePresented() {
     std::fflush(stderr);
 }
 
-// The plain stores of the floor: one 32-bit pixel at a time, row by row. The bounds are read
-// into locals first: the pixels are unsigned ints, which may alias the rectangle's ints, and the
-// compiler would otherwise load the width again after every store.
+// The rectangle's pixels, written with plain stores (bench/support/PlainFill.h).
 void fill(SDL_Surface* surface, const SDL_Rect& r, Uint32 color) {
-    const int left = r.x, width = r.w, top = r.y, bottom = r.y + r.h;
-    const std::ptrdiff_t pitch = surface->pitch;
-    auto* base = static_cast<unsigned char*>(surface->pixels);
-    for (int y = top; y < bottom; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(base + y * pitch) + left;
-        for (int x = 0; x < width; ++x) row[x] = color;
-    }
+    auto* origin =
+        static_cast<unsigned char*>(surface->pixels) + std::ptrdiff_t{r.y} * surface->pitch + std::ptrdiff_t{r.x} * 4;
+    tirna::bench::fillPlain(origin, surface->pitch, r.w, r.h, color);
 }
 
 // One position and velocity on an axis, bouncing between 0 and limit.
