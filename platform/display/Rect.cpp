@@ -14,15 +14,6 @@ Rect Rect::united(const Rect& other) const {
     return Rect{l, t, r - l, b - t};
 }
 
-Rect Rect::intersected(const Rect& other) const {
-    const double l = std::max(x, other.x);
-    const double t = std::max(y, other.y);
-    const double r = std::min(right(), other.right());
-    const double b = std::min(bottom(), other.bottom());
-    if (!(r > l) || !(b > t) || empty() || other.empty()) return Rect{};
-    return Rect{l, t, r - l, b - t};
-}
-
 bool Rect::contains(double px, double py) const {
     return !empty() && px >= x && px < right() && py >= y && py < bottom();
 }

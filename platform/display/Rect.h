@@ -2,6 +2,8 @@
 // An axis-aligned rectangle. A rectangle with a width or height of 0 or less is empty; the
 // empty rectangle is the neutral element of united().
 
+#include <algorithm>
+
 #include "platform/display/Point.h"
 
 namespace tirna {
@@ -20,8 +22,16 @@ struct Rect {
 
     // The smallest rectangle holding both; an empty side gives the other one.
     Rect united(const Rect& other) const;
-    // The common part; empty (all zero) when they do not overlap.
-    Rect intersected(const Rect& other) const;
+    // The common part; empty (all zero) when they do not overlap. Inline: the renderer asks it
+    // for every pair of a drawn object and a damage rectangle, every frame.
+    Rect intersected(const Rect& other) const {
+        const double l = std::max(x, other.x);
+        const double t = std::max(y, other.y);
+        const double r = std::min(right(), other.right());
+        const double b = std::min(bottom(), other.bottom());
+        if (!(r > l) || !(b > t) || empty() || other.empty()) return Rect{};
+        return Rect{l, t, r - l, b - t};
+    }
     bool intersects(const Rect& other) const { return !intersected(other).empty(); }
     // Left and top edges inside, right and bottom edges outside. Nothing is inside an empty rect.
     bool contains(double px, double py) const;
