@@ -3,10 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 warns inside its own AVX-512 header, whose "undefined" vectors it then takes for
+// uninitialized variables.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+#else
+#include <immintrin.h>
+#endif
 #endif
 
 namespace tirna {
@@ -24,13 +36,6 @@ inline std::uint32_t scalePixel(std::uint32_t p, std::uint32_t m) {
     return scaleLanes(p & kLanes, m) | (scaleLanes((p >> 8) & kLanes, m) << 8);
 }
 
-// Two pixels mixed with the weight w (0..256) of `b`; each product stays inside its 16 bits.
-inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
-    std::uint32_t low = (((a & kLanes) * (256 - w) + (b & kLanes) * w) >> 8) & kLanes;
-    std::uint32_t high = ((((a >> 8) & kLanes) * (256 - w) + ((b >> 8) & kLanes) * w) >> 8) & kLanes;
-    return low | (high << 8);
-}
-
 inline void over(std::uint32_t* out, std::uint32_t s, std::uint32_t opacity) {
     if (s == 0) return;
     if (opacity < 255) s = scalePixel(s, opacity);
@@ -38,33 +43,19 @@ inline void over(std::uint32_t* out, std::uint32_t s, std::uint32_t opacity) {
     *out = keep == 0 ? s : s + scalePixel(*out, keep);
 }
 
-// The range [from, to) of x offsets at which `start + step * x` lies strictly inside (low,
-// high), intersected with what the arguments hold.
-void insideRange(double start, double step, double low, double high, int& from, int& to) {
-    if (step == 0) {
-        if (!(start > low && start < high)) to = from;
-        return;
-    }
-    double a = (low - start) / step;
-    double b = (high - start) / step;
-    if (a > b) std::swap(a, b);
-    from = std::max(from, static_cast<int>(std::clamp(std::floor(a) + 1, -1e9, 1e9)));
-    to = std::min(to, static_cast<int>(std::clamp(std::ceil(b), -1e9, 1e9)));
-}
-
 #if defined(__SSE2__)
 const __m128i kZero = _mm_setzero_si128();
+
+// s * m / 255, rounded, on 16-bit lanes: (t + (t >> 8)) >> 8 of t = s * m + 128 is the high
+// half of t * 257, for every t that fits 16 bits.
+inline __m128i scaleLanes16(__m128i s, __m128i m) {
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(s, m), _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
 
 // out = s + d * (255 - alpha of s) / 255 on pixels unpacked to 16-bit lanes.
 inline __m128i overLanes(__m128i s, __m128i d) {
     __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-    __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), alpha)), _mm_set1_epi16(128));
-    return _mm_add_epi16(s, _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8));
-}
-
-inline __m128i scaleLanes16(__m128i s, __m128i m) {
-    __m128i t = _mm_add_epi16(_mm_mullo_epi16(s, m), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_add_epi16(s, scaleLanes16(d, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
 }
 
 // Four pixels at once; all transparent are skipped, all opaque at full opacity copied.
@@ -88,83 +79,633 @@ inline void over4(std::uint32_t* out, const std::uint32_t* in, std::uint32_t opa
     __m128i high = overLanes(sHigh, _mm_unpackhi_epi8(d, kZero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
 }
-
-// The 2 x 2 texels at p (all inside the image) filtered to one pixel in the low four 16-bit
-// lanes; wx and wy, 0..255, are the weights of the right and lower ones.
-inline __m128i filtered(const std::uint32_t* p, int stride, std::uint32_t wx, std::uint32_t wy) {
-    __m128i upper = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), kZero);
-    __m128i lower = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), kZero);
-    const auto y1 = static_cast<short>(wy);
-    const auto y0 = static_cast<short>(256 - wy);
-    // Each product is at most 255 * 256 and the two weights add up to 256: no lane overflows.
-    __m128i column = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(y0)), _mm_mullo_epi16(lower, _mm_set1_epi16(y1))), 8);
-    const auto x1 = static_cast<short>(wx);
-    const auto x0 = static_cast<short>(256 - wx);
-    __m128i row = _mm_mullo_epi16(column, _mm_set_epi16(x1, x1, x1, x1, x0, x0, x0, x0));
-    return _mm_srli_epi16(_mm_add_epi16(row, _mm_srli_si128(row, 8)), 8);
-}
-
-// Are all the texels of the 2 x 2 square at p transparent?
-inline bool clear(const std::uint32_t* p, int stride) {
-    __m128i any = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, kZero)) == 0xFFFF;
-}
-
-// One target pixel from the 2 x 2 texels at p.
-inline void bilinear(std::uint32_t* out, const std::uint32_t* p, int stride, std::uint32_t wx, std::uint32_t wy,
-                     std::uint32_t opacity) {
-    if (clear(p, stride)) return;
-    __m128i s = filtered(p, stride, wx, wy);
-    if (opacity < 255) s = scaleLanes16(s, _mm_set1_epi16(static_cast<short>(opacity)));
-    __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(*out)), kZero);
-    *out = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(overLanes(s, d), kZero)));
-}
-
-// Two neighbouring target pixels, each from its own 2 x 2 texels (a and b, all inside the
-// image): the same arithmetic as bilinear, with one load, blend and store of the target.
-inline void bilinear2(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int stride, std::uint32_t wxa,
-                      std::uint32_t wya, std::uint32_t wxb, std::uint32_t wyb, std::uint32_t opacity) {
-    if (clear(a, stride) && clear(b, stride)) return;
-    __m128i s = _mm_unpacklo_epi64(filtered(a, stride, wxa, wya), filtered(b, stride, wxb, wyb));
-    if (opacity < 255) s = scaleLanes16(s, _mm_set1_epi16(static_cast<short>(opacity)));
-    __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), kZero);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(overLanes(s, d), kZero));
-}
-#else
-inline void bilinear(std::uint32_t* out, const std::uint32_t* p, int stride, std::uint32_t wx, std::uint32_t wy,
-                     std::uint32_t opacity) {
-    over(out, mix(mix(p[0], p[1], wx), mix(p[stride], p[stride + 1], wx), wy), opacity);
-}
 #endif
 
-#if defined(__SSE2__)
-// Floor division for a positive divisor.
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+// Whole-pixel paints blend a row of n source pixels over the target's this way.
+using RowBlend = void (*)(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t opacity);
 
-// Narrows [from, to) to the x at which `start + step * x` lies in [low, high).
-void fixedRange(std::int64_t start, std::int64_t step, std::int64_t low, std::int64_t high, int& from, int& to) {
-    if (step == 0) {
-        if (start < low || start >= high) to = from;
+void blendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t opacity) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) over4(out + i, in + i, opacity);
+#endif
+    for (; i < n; ++i) over(out + i, in[i], opacity);
+}
+
+// Transformed paints. A source position is a fixed-point number with 16 fraction bits: above
+// them the column (or row) of the texel left of (above) the sample, in bits 9-15 the weight, out
+// of 128, of the texel after it. Every pixel a row paints lies within a texel or two of the
+// image; for an image under 2^15 pixels a side the SIMD kernels hold positions in 32 bits,
+// stepping by wrapping addition.
+//
+// The filter mixes the two texels of each column with 7-bit weights, keeping one bit below the
+// channel (0..510), then the two columns, cutting down to a channel: every kernel does exactly
+// this, so that they paint the same pixels.
+constexpr int kFraction = 16;
+constexpr double kOne = 1 << kFraction;
+
+// What every row of a transformed paint shares.
+struct Walk {
+    const std::uint32_t* pixels;
+    int width;
+    int height;
+    int stride;
+    // Source position steps from one target pixel to the next.
+    std::int64_t du;
+    std::int64_t dv;
+    std::uint32_t opacity;
+};
+
+inline int texel(std::int64_t position) { return static_cast<int>(position >> kFraction); }
+inline std::uint32_t weight(std::int64_t position) { return static_cast<std::uint32_t>(position >> 9) & 0x7F; }
+
+// The four channels of a pixel in the four 16-bit lanes of a number, and back.
+inline std::uint64_t toLanes(std::uint32_t p) {
+    const std::uint64_t q = p;
+    return (q & 0xFF) | (q & 0xFF00) << 8 | (q & 0xFF0000) << 16 | (q & 0xFF000000) << 24;
+}
+inline std::uint32_t fromLanes(std::uint64_t q) {
+    return static_cast<std::uint32_t>((q & 0xFF) | (q >> 8 & 0xFF00) | (q >> 16 & 0xFF0000) | (q >> 24 & 0xFF000000));
+}
+
+// The channels of two texels of a column mixed with the weight w (0..127) of `b`, with one bit
+// to spare: (a * (128 - w) + b * w) / 64. No lane exceeds 32640 on the way.
+inline std::uint64_t mixColumn(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    return ((toLanes(a) * (128 - w) + toLanes(b) * w) >> 6) & 0x01FF01FF01FF01FFu;
+}
+
+// Two columns mixed with the weight w (0..127) of `b`, down to whole channels: (a * (128 - w)
+// + b * w) / 256. No lane exceeds 65280 on the way.
+inline std::uint32_t mixAcross(std::uint64_t a, std::uint64_t b, std::uint32_t w) {
+    return fromLanes(((a * (128 - w) + b * w) >> 8) & 0x00FF00FF00FF00FFu);
+}
+
+// One target pixel from the 2 x 2 texels at (fu, fv), any of which may lie outside the image.
+inline void bilinearPixel(std::uint32_t* out, const Walk& walk, std::int64_t fu, std::int64_t fv) {
+    const int sx = texel(fu);
+    const int sy = texel(fv);
+    // Unsigned compares catch -1 as well.
+    const bool left = static_cast<unsigned>(sx) < static_cast<unsigned>(walk.width);
+    const bool right = static_cast<unsigned>(sx + 1) < static_cast<unsigned>(walk.width);
+    const bool top = static_cast<unsigned>(sy) < static_cast<unsigned>(walk.height);
+    const bool bottom = static_cast<unsigned>(sy + 1) < static_cast<unsigned>(walk.height);
+    const std::uint32_t* p = walk.pixels + static_cast<std::ptrdiff_t>(sy) * walk.stride + sx;
+    const std::uint32_t t00 = top && left ? p[0] : 0;
+    const std::uint32_t t10 = top && right ? p[1] : 0;
+    const std::uint32_t t01 = bottom && left ? p[walk.stride] : 0;
+    const std::uint32_t t11 = bottom && right ? p[walk.stride + 1] : 0;
+    if ((t00 | t10 | t01 | t11) == 0) return;
+    const std::uint32_t wy = weight(fv);
+    over(out, mixAcross(mixColumn(t00, t01, wy), mixColumn(t10, t11, wy), weight(fu)), walk.opacity);
+}
+
+// What a row paints: its pixels [from, to) (out is its pixel 0), the first of them at source
+// position (fu, fv). They hold every pixel of the row within a texel of the image, and maybe a
+// pixel or two next to them, which show nothing.
+struct Span {
+    std::uint32_t* out;
+    int from;
+    int to;
+    std::int64_t fu;
+    std::int64_t fv;
+};
+
+// Paints a batch of spans: one function a kernel, which keeps what it sets up across the rows.
+using SpanPainter = void (*)(const Span* spans, int count, const Walk& walk);
+
+void paintRowPerPixel(std::uint32_t* out, int from, int to, std::int64_t fu, std::int64_t fv, const Walk& walk) {
+    for (int x = from; x < to; ++x, fu += walk.du, fv += walk.dv) bilinearPixel(out + x, walk, fu, fv);
+}
+
+void paintPerPixel(const Span* spans, int count, const Walk& walk) {
+    for (const Span* s = spans; s < spans + count; ++s) paintRowPerPixel(s->out, s->from, s->to, s->fu, s->fv, walk);
+}
+
+// Rounds down, for values well inside int64: baseline x86-64 has no instruction for it, and
+// std::floor is a library call there.
+inline std::int64_t floorToInt(double x) {
+    const auto i = static_cast<std::int64_t>(x);
+    return i - (static_cast<double>(i) > x);
+}
+
+// Rounds to a nearest integer, for |x| below 2^45: 2^47 added makes the value positive, with
+// 1/32 as its last bit, and truncation then rounds down. A value within 1/64 of a half may go
+// either way, which a fixed-point position does not mind.
+inline std::int64_t nearest(double x) {
+    constexpr double kBias = 140737488355328.0;  // 2^47
+    return static_cast<std::int64_t>(x + (kBias + 0.5)) - static_cast<std::int64_t>(kBias);
+}
+
+// One axis of the source (u across, v down) as the rows of the clip meet it: pixel x of row j
+// samples the position start + rowStep * j + step * x (in texels, from the first texel's
+// centre).
+class Axis {
+public:
+    Axis(double start, double step, double rowStep, double size)
+        : start_(start),
+          rowStep_(rowStep),
+          size_(size),
+          fixedStart_(start * kOne + 0.5),
+          fixedStep_(step * kOne),
+          fixedRowStep_(rowStep * kOne) {
+        // Along a row a step this small moves the position by less than 1/10000 of a texel:
+        // the row is treated as one position, tested with a margin.
+        constexpr double kFlat = 1e-9;
+        flat_ = std::abs(step) < kFlat;
+        if (flat_) return;
+        // The pixels of row j whose position lies strictly inside (-1, size), within a texel of
+        // the image, lie strictly between low_ + slope_ * j and high_ + slope_ * j: one
+        // reciprocal a paint, no division a row.
+        const double reciprocal = 1 / step;
+        const double p = (-1 - start) * reciprocal;
+        const double q = (size - start) * reciprocal;
+        low_ = std::min(p, q);
+        high_ = std::max(p, q);
+        slope_ = -rowStep * reciprocal;
+    }
+
+    // Narrows (low, high) to the pixels of row j within a texel of the image; false when the
+    // row has none of them.
+    bool limit(int j, double& low, double& high) const {
+        if (flat_) {
+            constexpr double kMargin = 1e-4;
+            const double p = start_ + rowStep_ * j;
+            return p > -1 - kMargin && p < size_ + kMargin;
+        }
+        low = std::max(low, low_ + slope_ * j);
+        high = std::min(high, high_ + slope_ * j);
+        return true;
+    }
+
+    // The fixed-point position of pixel x of row j, which lies near the image.
+    std::int64_t at(int j, int x) const {
+        // Far enough out to be off the image by a wide margin, and inside what `nearest` takes.
+        constexpr double kFar = static_cast<double>(std::int64_t{1} << 44);
+        return nearest(std::clamp(fixedStart_ + fixedRowStep_ * j + fixedStep_ * x, -kFar, kFar));
+    }
+
+private:
+    double start_;
+    double rowStep_;
+    double size_;
+    double fixedStart_;
+    double fixedStep_;
+    double fixedRowStep_;
+    bool flat_ = false;
+    double low_ = 0;
+    double high_ = 0;
+    double slope_ = 0;
+};
+
+#if defined(__SSE2__)
+// (a * (128 - w) + b * w) >> shift on 16-bit lanes, as ((a << 7) + (b - a) * w) >> shift:
+// wrapping on the way, exact wherever the value itself fits 16 bits.
+inline __m128i mixLanes(__m128i a, __m128i b, __m128i w, int shift) {
+    const __m128i sum = _mm_add_epi16(_mm_slli_epi16(a, 7), _mm_mullo_epi16(_mm_sub_epi16(b, a), w));
+    return _mm_srl_epi16(sum, _mm_cvtsi32_si128(shift));
+}
+
+// Four target pixels (at out) whose 2 x 2 texels all lie in the image, from position (fu, fv)
+// on, which steps by (du, dv): 32-bit positions, wrapping.
+inline void bilinear4(std::uint32_t* out, const Walk& walk, std::uint32_t fu, std::uint32_t fv, std::uint32_t du,
+                      std::uint32_t dv) {
+    auto at = [&](std::uint32_t u, std::uint32_t v) {
+        return walk.pixels + static_cast<std::ptrdiff_t>(static_cast<std::int32_t>(v) >> kFraction) * walk.stride +
+               (static_cast<std::int32_t>(u) >> kFraction);
+    };
+    // The upper and lower texel pairs of two pixels, as [left 0, left 1, right 0, right 1].
+    auto pairs = [&](std::uint32_t u, std::uint32_t v, __m128i& upper, __m128i& lower) {
+        const std::uint32_t* p0 = at(u, v);
+        const std::uint32_t* p1 = at(u + du, v + dv);
+        upper = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)));
+        lower = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0 + walk.stride)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1 + walk.stride)));
+    };
+    __m128i upper01, lower01, upper23, lower23;
+    pairs(fu, fv, upper01, lower01);
+    pairs(fu + 2 * du, fv + 2 * dv, upper23, lower23);
+    const __m128i any = _mm_or_si128(_mm_or_si128(upper01, lower01), _mm_or_si128(upper23, lower23));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, kZero)) == 0xFFFF) return;
+
+    // Each pixel's weight spread over its four 16-bit channel lanes: pixels 0 and 1, 2 and 3.
+    auto spread = [](std::uint32_t position, std::uint32_t step, __m128i& low, __m128i& high) {
+        const __m128i positions =
+            _mm_setr_epi32(static_cast<int>(position), static_cast<int>(position + step),
+                           static_cast<int>(position + 2 * step), static_cast<int>(position + 3 * step));
+        __m128i w = _mm_and_si128(_mm_srli_epi32(positions, 9), _mm_set1_epi32(0x7F));
+        w = _mm_packs_epi32(w, w);
+        w = _mm_unpacklo_epi16(w, w);
+        low = _mm_unpacklo_epi32(w, w);
+        high = _mm_unpackhi_epi32(w, w);
+    };
+    __m128i wx01, wx23, wy01, wy23;
+    spread(fu, du, wx01, wx23);
+    spread(fv, dv, wy01, wy23);
+
+    auto filter = [&](__m128i upper, __m128i lower, __m128i wx, __m128i wy) {
+        const __m128i left = mixLanes(_mm_unpacklo_epi8(upper, kZero), _mm_unpacklo_epi8(lower, kZero), wy, 6);
+        const __m128i right = mixLanes(_mm_unpackhi_epi8(upper, kZero), _mm_unpackhi_epi8(lower, kZero), wy, 6);
+        return mixLanes(left, right, wx, 8);
+    };
+    __m128i s01 = filter(upper01, lower01, wx01, wy01);
+    __m128i s23 = filter(upper23, lower23, wx23, wy23);
+    if (walk.opacity < 255) {
+        const __m128i m = _mm_set1_epi16(static_cast<short>(walk.opacity));
+        s01 = scaleLanes16(s01, m);
+        s23 = scaleLanes16(s23, m);
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(overLanes(s01, _mm_unpacklo_epi8(d, kZero)),
+                                                                       overLanes(s23, _mm_unpackhi_epi8(d, kZero))));
+}
+
+// Narrows [from, to), a range of x known to hold every x at which `start + step * (x - from)`
+// lies in [low, high), to exactly those x. Tests at the two ends; `start` is a wide fixed-point
+// position, so nothing wraps.
+void shrinkTo(std::int64_t start, std::int64_t step, std::int64_t low, std::int64_t high, int& from, int& to) {
+    const int origin = from;
+    auto inside = [&](int x) {
+        const std::int64_t p = start + step * (x - origin);
+        return p >= low && p < high;
+    };
+    while (from < to && !inside(from)) ++from;
+    while (to > from && !inside(to - 1)) --to;
+}
+
+// Where all four texels of each pixel lie in the image, four pixels at a time; pixel by pixel
+// at the row's ends.
+void paintRowSse2(std::uint32_t* out, int from, int to, std::int64_t fu, std::int64_t fv, const Walk& walk) {
+    int inner = from;
+    int innerEnd = to;
+    shrinkTo(fu, walk.du, 0, static_cast<std::int64_t>(walk.width - 1) << kFraction, inner, innerEnd);
+    shrinkTo(fv + walk.dv * (inner - from), walk.dv, 0, static_cast<std::int64_t>(walk.height - 1) << kFraction, inner,
+             innerEnd);
+    if (inner >= innerEnd) {
+        paintRowPerPixel(out, from, to, fu, fv, walk);
         return;
     }
-    std::int64_t first = 0;
-    std::int64_t last = 0;  // inclusive
-    if (step > 0) {
-        first = -floorDiv(start - low, step);  // ceil((low - start) / step)
-        last = floorDiv(high - 1 - start, step);
-    } else {
-        first = -floorDiv(high - 1 - start, -step);  // ceil((start - high + 1) / -step)
-        last = floorDiv(start - low, -step);
-    }
-    // Clamped inside [from, to] before the cast: far-out positions and tiny steps give bounds
-    // beyond int.
-    const std::int64_t newFrom = std::clamp<std::int64_t>(first, from, to);
-    const std::int64_t newTo = std::clamp<std::int64_t>(last + 1, newFrom, to);
-    from = static_cast<int>(newFrom);
-    to = static_cast<int>(newTo);
+    paintRowPerPixel(out, from, inner, fu, fv, walk);
+    const auto du = static_cast<std::uint32_t>(walk.du);
+    const auto dv = static_cast<std::uint32_t>(walk.dv);
+    auto u = static_cast<std::uint32_t>(fu + walk.du * (inner - from));
+    auto v = static_cast<std::uint32_t>(fv + walk.dv * (inner - from));
+    int x = inner;
+    for (; x + 4 <= innerEnd; x += 4, u += 4 * du, v += 4 * dv) bilinear4(out + x, walk, u, v, du, dv);
+    paintRowPerPixel(out, x, to, fu + walk.du * (x - from), fv + walk.dv * (x - from), walk);
 }
+
+void paintSse2(const Span* spans, int count, const Walk& walk) {
+    for (const Span* s = spans; s < spans + count; ++s) paintRowSse2(s->out, s->from, s->to, s->fu, s->fv, walk);
+}
+
+// The wider kernels are compiled for their instruction sets whatever the build targets, and run
+// only where the processor has them (Blit::fastestKernel).
+#define TIRNA_AVX2 __attribute__((target("avx2")))
+#define TIRNA_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+// The AVX2 kernel: eight pixels at a time, each of the four texels gathered under a mask that
+// leaves out what lies outside the image, so that one loop paints the whole row with the same
+// steps and roundings as above.
+
+// Each pixel's weight (bits 9-15 of its position) over its four 16-bit channel lanes, for the
+// pixels that unpacking bytes 0-7 (`high` false) or 8-15 of each half brings: 0, 1 (and 4, 5),
+// or 2, 3 (and 6, 7).
+TIRNA_AVX2 inline __m256i spreadWeights(__m256i positions, bool high) {
+    const __m256i w = _mm256_and_si256(_mm256_srli_epi32(positions, 9), _mm256_set1_epi32(0x7F));
+    const char a = high ? 8 : 0;
+    const char b = high ? 12 : 4;
+    const char z = -128;  // a zero byte
+    return _mm256_shuffle_epi8(w, _mm256_setr_epi8(a, z, a, z, a, z, a, z, b, z, b, z, b, z, b, z, a, z, a, z, a, z, a,
+                                                   z, b, z, b, z, b, z, b, z));
+}
+
+// The same pixels' weight pairs, 128 - w and w as bytes, over their four channels.
+TIRNA_AVX2 inline __m256i spreadWeightPairs(__m256i positions, bool high) {
+    const __m256i w = _mm256_and_si256(_mm256_srli_epi32(positions, 9), _mm256_set1_epi32(0x7F));
+    // 255 * w + 128 = (w << 8) + (128 - w).
+    const __m256i pairs = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(w, 8), w), _mm256_set1_epi32(128));
+    const char a = high ? 8 : 0;
+    const char b = high ? 12 : 4;
+    return _mm256_shuffle_epi8(
+        pairs, _mm256_setr_epi8(a, a + 1, a, a + 1, a, a + 1, a, a + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1, a,
+                                a + 1, a, a + 1, a, a + 1, a, a + 1, b, b + 1, b, b + 1, b, b + 1, b, b + 1));
+}
+
+// Those pixels' columns from their upper and lower texels: (upper * (128 - w) + lower * w) >> 6
+// a channel, by a multiply-add of interleaved bytes. It reads the weights as signed bytes, so
+// that 128 (w = 0) counts as -128; that sum is then exactly the negative of the right one.
+TIRNA_AVX2 inline __m256i mixColumns(__m256i upper, __m256i lower, __m256i pairs, bool high) {
+    const __m256i texels = high ? _mm256_unpackhi_epi8(upper, lower) : _mm256_unpacklo_epi8(upper, lower);
+    return _mm256_srli_epi16(_mm256_abs_epi16(_mm256_maddubs_epi16(texels, pairs)), 6);
+}
+
+// (a * (128 - w) + b * w) >> 8 on 16-bit lanes, as for SSE2.
+TIRNA_AVX2 inline __m256i mixAcross(__m256i a, __m256i b, __m256i w) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(a, 7), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), w)),
+                             8);
+}
+
+// Those four of eight pixels filtered from their texels (t10 right of t00, t01 below it) at the
+// positions u and v, in 16-bit lanes.
+TIRNA_AVX2 inline __m256i filterHalf(__m256i t00, __m256i t10, __m256i t01, __m256i t11, __m256i u, __m256i v,
+                                     bool high) {
+    const __m256i pairs = spreadWeightPairs(v, high);
+    return mixAcross(mixColumns(t00, t01, pairs, high), mixColumns(t10, t11, pairs, high), spreadWeights(u, high));
+}
+
+// The constants of the AVX2 blends, made once and hidden from the compiler, which would
+// otherwise make them again inside the loops, with two instructions each, rather than keep them
+// in a register or read them from the stack.
+struct Avx2Constants {
+    __m256i c128, c255, c257;
+    // Each pixel's alpha over its four lanes.
+    __m256i alphas;
+};
+
+TIRNA_AVX2 inline Avx2Constants makeAvx2Constants() {
+    Avx2Constants k;
+    k.c128 = _mm256_set1_epi16(128);
+    k.c255 = _mm256_set1_epi16(255);
+    k.c257 = _mm256_set1_epi16(257);
+    k.alphas = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7, 14, 15,
+                                14, 15, 14, 15, 14, 15);
+    asm("" : "+x"(k.c128), "+x"(k.c255), "+x"(k.c257), "+x"(k.alphas));
+    return k;
+}
+
+// s * m / 255, rounded, as for SSE2.
+TIRNA_AVX2 inline __m256i scaleLanes16(__m256i s, __m256i m, const Avx2Constants& k) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(s, m), k.c128), k.c257);
+}
+
+TIRNA_AVX2 inline __m256i overLanes(__m256i s, __m256i d, const Avx2Constants& k) {
+    const __m256i alpha = _mm256_shuffle_epi8(s, k.alphas);
+    return _mm256_add_epi16(s, scaleLanes16(d, _mm256_sub_epi16(k.c255, alpha), k));
+}
+
+// What the AVX2 kernel keeps across a paint.
+struct Avx2Walk {
+    // Texel addresses as integers: the four texels of a pixel sit at the same index from these.
+    std::uintptr_t t00, t10, t01, t11;
+    __m256i stride;
+    // Unsigned compares (is -1 below the width?) as signed ones, both sides moved by 2^31.
+    __m256i bias, width, height;
+    __m256i opacity;
+    bool faded;
+    Avx2Constants constants;
+};
+
+// The texels at `at` from `base`, where `mask` holds; zero elsewhere.
+TIRNA_AVX2 inline __m256i gatherTexels(std::uintptr_t base, __m256i at, __m256i mask) {
+    return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(base), at, mask, 4);
+}
+
+// Eight pixels from out on, at positions u and v; with kTail, only the first `live` of them.
+template <bool kTail>
+TIRNA_AVX2 inline void paintGroupAvx2(std::uint32_t* out, int live, __m256i u, __m256i v, const Avx2Walk& k) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i sx = _mm256_srai_epi32(u, kFraction);
+    const __m256i sy = _mm256_srai_epi32(v, kFraction);
+    const __m256i biasedX = _mm256_xor_si256(sx, k.bias);
+    const __m256i biasedY = _mm256_xor_si256(sy, k.bias);
+    const __m256i left = _mm256_cmpgt_epi32(k.width, biasedX);
+    const __m256i right = _mm256_cmpgt_epi32(k.width, _mm256_add_epi32(biasedX, one));
+    // Texels past the row's end may load; their pixels are not stored.
+    const __m256i top = _mm256_cmpgt_epi32(k.height, biasedY);
+    const __m256i bottom = _mm256_cmpgt_epi32(k.height, _mm256_add_epi32(biasedY, one));
+    // sy * stride + sx, by a multiply-add of 16-bit halves: on the rows a paint reaches, sy and
+    // the stride fit 16 bits as signed numbers, and the upper half of the stride's lane is zero.
+    const __m256i at = _mm256_add_epi32(_mm256_madd_epi16(sy, k.stride), sx);
+    const __m256i t00 = gatherTexels(k.t00, at, _mm256_and_si256(top, left));
+    const __m256i t10 = gatherTexels(k.t10, at, _mm256_and_si256(top, right));
+    const __m256i t01 = gatherTexels(k.t01, at, _mm256_and_si256(bottom, left));
+    const __m256i t11 = gatherTexels(k.t11, at, _mm256_and_si256(bottom, right));
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(t00, t10), _mm256_or_si256(t01, t11));
+    if (_mm256_testz_si256(any, any)) return;
+
+    __m256i low = filterHalf(t00, t10, t01, t11, u, v, false);
+    __m256i high = filterHalf(t00, t10, t01, t11, u, v, true);
+    if (k.faded) {
+        low = scaleLanes16(low, k.opacity, k.constants);
+        high = scaleLanes16(high, k.opacity, k.constants);
+    }
+    // A row's last group loads and stores only the pixels of the row.
+    alignas(32) static const int kLive[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const __m256i mask = kTail ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLive + 8 - live)) : zero;
+    int* target = reinterpret_cast<int*>(out);
+    const __m256i d = kTail ? _mm256_maskload_epi32(target, mask) : _mm256_loadu_si256(reinterpret_cast<__m256i*>(out));
+    const __m256i result = _mm256_packus_epi16(overLanes(low, _mm256_unpacklo_epi8(d, zero), k.constants),
+                                               overLanes(high, _mm256_unpackhi_epi8(d, zero), k.constants));
+    if (kTail) {
+        _mm256_maskstore_epi32(target, mask, result);
+    } else {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+    }
+}
+
+TIRNA_AVX2 inline Avx2Walk makeAvx2Walk(const Walk& walk) {
+    const auto texels = reinterpret_cast<std::uintptr_t>(walk.pixels);
+    const auto rowBytes = static_cast<std::uintptr_t>(walk.stride) * sizeof(std::uint32_t);
+    Avx2Walk k;
+    k.t00 = texels;
+    k.t10 = texels + sizeof(std::uint32_t);
+    k.t01 = texels + rowBytes;
+    k.t11 = texels + rowBytes + sizeof(std::uint32_t);
+    k.stride = _mm256_set1_epi32(walk.stride);
+    k.bias = _mm256_set1_epi32(std::numeric_limits<int>::min());
+    k.width = _mm256_xor_si256(_mm256_set1_epi32(walk.width), k.bias);
+    k.height = _mm256_xor_si256(_mm256_set1_epi32(walk.height), k.bias);
+    k.opacity = _mm256_set1_epi16(static_cast<short>(walk.opacity));
+    k.faded = walk.opacity < 255;
+    k.constants = makeAvx2Constants();
+    return k;
+}
+
+TIRNA_AVX2 void paintAvx2(const Span* spans, int count, const Walk& walk) {
+    const Avx2Walk k = makeAvx2Walk(walk);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i stepsU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(walk.du)));
+    const __m256i stepsV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(walk.dv)));
+    const __m256i du8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.du) * 8));
+    const __m256i dv8 = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.dv) * 8));
+    for (const Span* span = spans; span < spans + count; ++span) {
+        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(span->fu)), stepsU);
+        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(span->fv)), stepsV);
+        int x = span->from;
+        for (; x + 8 <= span->to; x += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8)) {
+            paintGroupAvx2<false>(span->out + x, 8, u, v, k);
+        }
+        if (x < span->to) paintGroupAvx2<true>(span->out + x, span->to - x, u, v, k);
+    }
+}
+
+// Eight pixels at once, as over4 does four.
+TIRNA_AVX2 inline void over8(std::uint32_t* out, const std::uint32_t* in, std::uint32_t opacity,
+                             const Avx2Constants& k) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    const __m256i alphas = _mm256_srli_epi32(s, 24);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, zero)) == -1) return;
+    if (opacity == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alphas, _mm256_set1_epi32(255))) == -1) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), s);
+        return;
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+    __m256i low = _mm256_unpacklo_epi8(s, zero);
+    __m256i high = _mm256_unpackhi_epi8(s, zero);
+    if (opacity < 255) {
+        const __m256i m = _mm256_set1_epi16(static_cast<short>(opacity));
+        low = scaleLanes16(low, m, k);
+        high = scaleLanes16(high, m, k);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_packus_epi16(overLanes(low, _mm256_unpacklo_epi8(d, zero), k),
+                                            overLanes(high, _mm256_unpackhi_epi8(d, zero), k)));
+}
+
+TIRNA_AVX2 void blendRowAvx2(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t opacity) {
+    const Avx2Constants k = makeAvx2Constants();
+    int i = 0;
+    for (; i + 8 <= n; i += 8) over8(out + i, in + i, opacity, k);
+    blendRow(out + i, in + i, n - i, opacity);
+}
+
+// The AVX-512 kernel: the AVX2 one, sixteen pixels at a time, with masks in mask registers. A
+// row's last eight pixels or fewer go through the AVX2 kernel, to waste less on short rows.
+
+TIRNA_AVX512 inline __m512i spreadWeights(__m512i positions, bool high) {
+    const __m512i w = _mm512_and_si512(_mm512_srli_epi32(positions, 9), _mm512_set1_epi32(0x7F));
+    const char a = high ? 8 : 0;
+    const char b = high ? 12 : 4;
+    const char z = -128;  // a zero byte
+    return _mm512_shuffle_epi8(w,
+                               _mm512_broadcast_i32x4(_mm_setr_epi8(a, z, a, z, a, z, a, z, b, z, b, z, b, z, b, z)));
+}
+
+TIRNA_AVX512 inline __m512i spreadWeightPairs(__m512i positions, bool high) {
+    const __m512i w = _mm512_and_si512(_mm512_srli_epi32(positions, 9), _mm512_set1_epi32(0x7F));
+    const __m512i pairs = _mm512_add_epi32(_mm512_sub_epi32(_mm512_slli_epi32(w, 8), w), _mm512_set1_epi32(128));
+    const char a = high ? 8 : 0;
+    const char b = high ? 12 : 4;
+    return _mm512_shuffle_epi8(pairs, _mm512_broadcast_i32x4(_mm_setr_epi8(a, a + 1, a, a + 1, a, a + 1, a, a + 1, b,
+                                                                           b + 1, b, b + 1, b, b + 1, b, b + 1)));
+}
+
+TIRNA_AVX512 inline __m512i mixColumns(__m512i upper, __m512i lower, __m512i pairs, bool high) {
+    const __m512i texels = high ? _mm512_unpackhi_epi8(upper, lower) : _mm512_unpacklo_epi8(upper, lower);
+    return _mm512_srli_epi16(_mm512_abs_epi16(_mm512_maddubs_epi16(texels, pairs)), 6);
+}
+
+TIRNA_AVX512 inline __m512i mixAcross(__m512i a, __m512i b, __m512i w) {
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_slli_epi16(a, 7), _mm512_mullo_epi16(_mm512_sub_epi16(b, a), w)),
+                             8);
+}
+
+TIRNA_AVX512 inline __m512i filterHalf(__m512i t00, __m512i t10, __m512i t01, __m512i t11, __m512i u, __m512i v,
+                                       bool high) {
+    const __m512i pairs = spreadWeightPairs(v, high);
+    return mixAcross(mixColumns(t00, t01, pairs, high), mixColumns(t10, t11, pairs, high), spreadWeights(u, high));
+}
+
+// What the AVX-512 kernel keeps across a paint.
+struct Avx512Walk {
+    const int* t00;
+    const int* t10;
+    const int* t01;
+    const int* t11;
+    __m512i stride, width, height, opacity;
+    bool faded;
+    __m512i c128, c255, c257, alphas;
+};
+
+TIRNA_AVX512 inline __m512i scaleLanes16(__m512i s, __m512i m, const Avx512Walk& k) {
+    return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(s, m), k.c128), k.c257);
+}
+
+TIRNA_AVX512 inline __m512i overLanes(__m512i s, __m512i d, const Avx512Walk& k) {
+    const __m512i alpha = _mm512_shuffle_epi8(s, k.alphas);
+    return _mm512_add_epi16(s, scaleLanes16(d, _mm512_sub_epi16(k.c255, alpha), k));
+}
+
+// Sixteen pixels from out on, at positions u and v; with kTail, only the first `live` of them.
+template <bool kTail>
+TIRNA_AVX512 inline void paintGroupAvx512(std::uint32_t* out, int live, __m512i u, __m512i v, const Avx512Walk& k) {
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i sx = _mm512_srai_epi32(u, kFraction);
+    const __m512i sy = _mm512_srai_epi32(v, kFraction);
+    const __mmask16 left = _mm512_cmplt_epu32_mask(sx, k.width);
+    const __mmask16 right = _mm512_cmplt_epu32_mask(_mm512_add_epi32(sx, one), k.width);
+    const __mmask16 top = _mm512_cmplt_epu32_mask(sy, k.height);
+    const __mmask16 bottom = _mm512_cmplt_epu32_mask(_mm512_add_epi32(sy, one), k.height);
+    const __m512i at = _mm512_add_epi32(_mm512_madd_epi16(sy, k.stride), sx);
+    const __m512i t00 = _mm512_mask_i32gather_epi32(zero, top & left, at, k.t00, 4);
+    const __m512i t10 = _mm512_mask_i32gather_epi32(zero, top & right, at, k.t10, 4);
+    const __m512i t01 = _mm512_mask_i32gather_epi32(zero, bottom & left, at, k.t01, 4);
+    const __m512i t11 = _mm512_mask_i32gather_epi32(zero, bottom & right, at, k.t11, 4);
+    // Ternary logic 0xFE: the OR of its three operands.
+    const __m512i any = _mm512_ternarylogic_epi32(_mm512_or_si512(t00, t10), t01, t11, 0xFE);
+    if (_mm512_test_epi32_mask(any, any) == 0) return;
+
+    __m512i low = filterHalf(t00, t10, t01, t11, u, v, false);
+    __m512i high = filterHalf(t00, t10, t01, t11, u, v, true);
+    if (k.faded) {
+        low = scaleLanes16(low, k.opacity, k);
+        high = scaleLanes16(high, k.opacity, k);
+    }
+    const auto mask = static_cast<__mmask16>(kTail ? (1u << live) - 1 : 0xFFFF);
+    const __m512i d = kTail ? _mm512_maskz_loadu_epi32(mask, out) : _mm512_loadu_si512(out);
+    const __m512i result = _mm512_packus_epi16(overLanes(low, _mm512_unpacklo_epi8(d, zero), k),
+                                               overLanes(high, _mm512_unpackhi_epi8(d, zero), k));
+    if (kTail) {
+        _mm512_mask_storeu_epi32(out, mask, result);
+    } else {
+        _mm512_storeu_si512(out, result);
+    }
+}
+
+TIRNA_AVX512 void paintAvx512(const Span* spans, int count, const Walk& walk) {
+    const Avx2Walk narrow = makeAvx2Walk(walk);
+    Avx512Walk k;
+    k.t00 = reinterpret_cast<const int*>(narrow.t00);
+    k.t10 = reinterpret_cast<const int*>(narrow.t10);
+    k.t01 = reinterpret_cast<const int*>(narrow.t01);
+    k.t11 = reinterpret_cast<const int*>(narrow.t11);
+    k.stride = _mm512_set1_epi32(walk.stride);
+    k.width = _mm512_set1_epi32(walk.width);
+    k.height = _mm512_set1_epi32(walk.height);
+    k.opacity = _mm512_set1_epi16(static_cast<short>(walk.opacity));
+    k.faded = walk.opacity < 255;
+    k.c128 = _mm512_set1_epi16(128);
+    k.c255 = _mm512_set1_epi16(255);
+    k.c257 = _mm512_set1_epi16(257);
+    k.alphas = _mm512_broadcast_i32x4(_mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
+    // Hidden from the compiler, as for AVX2.
+    asm("" : "+v"(k.c128), "+v"(k.c255), "+v"(k.c257), "+v"(k.alphas));
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i stepsU = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(static_cast<int>(walk.du)));
+    const __m512i stepsV = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(static_cast<int>(walk.dv)));
+    const __m512i du16 = _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.du) * 16));
+    const __m512i dv16 = _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.dv) * 16));
+    for (const Span* span = spans; span < spans + count; ++span) {
+        __m512i u = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(span->fu)), stepsU);
+        __m512i v = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(span->fv)), stepsV);
+        int x = span->from;
+        for (; x + 16 <= span->to; x += 16, u = _mm512_add_epi32(u, du16), v = _mm512_add_epi32(v, dv16)) {
+            paintGroupAvx512<false>(span->out + x, 16, u, v, k);
+        }
+        if (x + 8 < span->to) {
+            paintGroupAvx512<true>(span->out + x, span->to - x, u, v, k);
+        } else if (x < span->to) {
+            paintGroupAvx2<true>(span->out + x, span->to - x, _mm512_castsi512_si256(u), _mm512_castsi512_si256(v),
+                                 narrow);
+        }
+    }
+}
+#undef TIRNA_AVX2
+#undef TIRNA_AVX512
 #endif
 
 std::uint32_t opacityOf(double alpha) {
@@ -217,6 +758,18 @@ bool Blit::classify(const PixelView& image, std::vector<std::uint8_t>& tiles) {
 }
 
 void Blit::shifted(const PixelView& target, const Rect& clip, const PixelView& source, int dx, int dy, double alpha) {
+    shifted(target, clip, source, dx, dy, alpha, fastestKernel());
+}
+
+void Blit::shifted(const PixelView& target, const Rect& clip, const PixelView& source, int dx, int dy, double alpha,
+                   Kernel kernel) {
+    RowBlend blend = blendRow;
+#if defined(__SSE2__)
+    // The AVX-512 kernel blends whole pixels as the AVX2 one does, eight at a time.
+    if (std::min(kernel, fastestKernel()) >= Kernel::kAvx2) blend = blendRowAvx2;
+#else
+    (void)kernel;
+#endif
     std::uint32_t opacity = opacityOf(alpha);
     int x0, y0, x1, y1;
     if (opacity == 0 || !clipArea(target, clip, x0, y0, x1, y1)) return;
@@ -239,11 +792,7 @@ void Blit::shifted(const PixelView& target, const Rect& clip, const PixelView& s
                 std::copy_n(in, n, out);
                 continue;
             }
-            int i = 0;
-#if defined(__SSE2__)
-            for (; i + 4 <= n; i += 4) over4(out + i, in + i, opacity);
-#endif
-            for (; i < n; ++i) over(out + i, in[i], opacity);
+            blend(out, in, n, opacity);
         }
     };
     if (!source.tiles) {
@@ -274,78 +823,91 @@ void Blit::shifted(const PixelView& target, const Rect& clip, const PixelView& s
     }
 }
 
+Blit::Kernel Blit::fastestKernel() {
+#if defined(__SSE2__)
+    static const Kernel fastest = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return Kernel::kAvx512;
+        return __builtin_cpu_supports("avx2") ? Kernel::kAvx2 : Kernel::kBaseline;
+    }();
+    return fastest;
+#else
+    return Kernel::kBaseline;
+#endif
+}
+
 void Blit::transformed(const PixelView& target, const Rect& clip, const PixelView& source, const Matrix& toTarget,
                        double alpha) {
+    transformed(target, clip, source, toTarget, alpha, fastestKernel());
+}
+
+void Blit::transformed(const PixelView& target, const Rect& clip, const PixelView& source, const Matrix& toTarget,
+                       double alpha, Kernel kernel) {
     std::optional<Matrix> inverse = toTarget.invert();
     std::uint32_t opacity = opacityOf(alpha);
     int x0, y0, x1, y1;
-    if (!inverse || opacity == 0 || !clipArea(target, clip, x0, y0, x1, y1)) return;
+    if (!inverse || opacity == 0 || source.width <= 0 || source.height <= 0 ||
+        !clipArea(target, clip, x0, y0, x1, y1)) {
+        return;
+    }
     const Matrix& m = *inverse;
-    const double w = source.width;
-    const double h = source.height;
-    // 16 fraction bits.
-    constexpr double kOne = 65536.0;
-    const auto du = static_cast<std::int64_t>(std::llround(m.a * kOne));
-    const auto dv = static_cast<std::int64_t>(std::llround(m.b * kOne));
-    for (int y = y0; y < y1; ++y) {
-        // Source position of the first pixel centre, measured from the first texel's centre.
-        double u = m.a * (x0 + 0.5) + m.c * (y + 0.5) + m.tx - 0.5;
-        double v = m.b * (x0 + 0.5) + m.d * (y + 0.5) + m.ty - 0.5;
-        // Only where some texel contributes: within one texel of the image.
-        int from = 0;
-        int to = x1 - x0;
-        insideRange(u, m.a, -1, w, from, to);
-        insideRange(v, m.b, -1, h, from, to);
+    // Steps of 2^24 texels a pixel leave the fixed-point arithmetic room to spare; a source 2^60
+    // texels off lies beyond any target such steps reach. (NaN fails the tests too.)
+    constexpr double kLargestStep = 1 << 24;
+    constexpr double kFarthest = static_cast<double>(std::int64_t{1} << 60);
+    if (!(std::abs(m.a) < kLargestStep && std::abs(m.b) < kLargestStep && std::abs(m.c) < kLargestStep &&
+          std::abs(m.d) < kLargestStep && std::abs(m.tx) < kFarthest && std::abs(m.ty) < kFarthest)) {
+        return;
+    }
+    const std::int64_t du = floorToInt(m.a * kOne + 0.5);
+    const std::int64_t dv = floorToInt(m.b * kOne + 0.5);
+    const Walk walk{source.pixels, source.width, source.height, source.stride, du, dv, opacity};
+    SpanPainter paint = paintPerPixel;
+#if defined(__SSE2__)
+    // The SIMD kernels hold positions in 32 bits; the AVX2 one also those of the pixel or two past
+    // a row's reach that it masks, and texel indices.
+    constexpr double kSide = 1 << 15;
+    const bool small = source.width < kSide && source.height < kSide;
+    const bool near = source.width + 2 * std::abs(m.a) + 2 < kSide && source.height + 2 * std::abs(m.b) + 2 < kSide &&
+                      source.stride < kSide;
+    // Each kernel's processor has the instructions of those before it.
+    const Kernel usable = std::min(kernel, fastestKernel());
+    if (near && usable == Kernel::kAvx512) {
+        paint = paintAvx512;
+    } else if (near && usable == Kernel::kAvx2) {
+        paint = paintAvx2;
+    } else if (small) {
+        paint = paintSse2;
+    }
+#else
+    (void)kernel;
+#endif
+    // Positions are measured from the first texel's centre; pixel centres sit at half-integers.
+    const Axis across(m.a * (x0 + 0.5) + m.c * (y0 + 0.5) + m.tx - 0.5, m.a, m.c, source.width);
+    const Axis down(m.b * (x0 + 0.5) + m.d * (y0 + 0.5) + m.ty - 0.5, m.b, m.d, source.height);
+    // The spans of a batch of rows first, then their pixels: the arithmetic of the next row's
+    // span does not wait behind the painting of this one.
+    constexpr int kBatch = 32;
+    Span spans[kBatch];
+    int count = 0;
+    const int width = x1 - x0;
+    for (int j = 0; j < y1 - y0; ++j) {
+        double low = -2;
+        double high = width + 1;
+        if (!across.limit(j, low, high) || !down.limit(j, low, high) || !(low < high)) continue;
+        // Truncation is less than a pixel off the floor, and a pixel to spare at each end covers
+        // rounding: those show nothing.
+        const int from = std::max(0, static_cast<int>(low));
+        const int to = std::min(width, static_cast<int>(high) + 2);
         if (from >= to) continue;
-        auto fu = static_cast<std::int64_t>(std::llround((u + m.a * from) * kOne));
-        auto fv = static_cast<std::int64_t>(std::llround((v + m.b * from) * kOne));
-        std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + x0;
-#if defined(__SSE2__)
-        // Inside [inner, innerEnd) all four texels of every pixel lie in the image: no checks.
-        int inner = from;
-        int innerEnd = to;
-        fixedRange(fu - du * from, du, 0, static_cast<std::int64_t>(source.width - 1) << 16, inner, innerEnd);
-        fixedRange(fv - dv * from, dv, 0, static_cast<std::int64_t>(source.height - 1) << 16, inner, innerEnd);
-#endif
-        for (int x = from; x < to; ++x, fu += du, fv += dv) {
-#if defined(__SSE2__)
-            if (x == inner && inner < innerEnd) {
-                for (; x + 2 <= innerEnd; x += 2, fu += 2 * du, fv += 2 * dv) {
-                    const std::int64_t fu1 = fu + du;
-                    const std::int64_t fv1 = fv + dv;
-                    const std::uint32_t* a =
-                        source.pixels + static_cast<std::ptrdiff_t>(fv >> 16) * source.stride + (fu >> 16);
-                    const std::uint32_t* b =
-                        source.pixels + static_cast<std::ptrdiff_t>(fv1 >> 16) * source.stride + (fu1 >> 16);
-                    bilinear2(out + x, a, b, source.stride, static_cast<std::uint32_t>((fu >> 8) & 0xFF),
-                              static_cast<std::uint32_t>((fv >> 8) & 0xFF),
-                              static_cast<std::uint32_t>((fu1 >> 8) & 0xFF),
-                              static_cast<std::uint32_t>((fv1 >> 8) & 0xFF), opacity);
-                }
-                if (x >= to) break;
-            }
-#endif
-            const auto sx = static_cast<int>(fu >> 16);
-            const auto sy = static_cast<int>(fv >> 16);
-            const auto wx = static_cast<std::uint32_t>((fu >> 8) & 0xFF);
-            const auto wy = static_cast<std::uint32_t>((fv >> 8) & 0xFF);
-            // Unsigned compares catch -1 as well.
-            const bool left = static_cast<unsigned>(sx) < static_cast<unsigned>(source.width);
-            const bool right = static_cast<unsigned>(sx + 1) < static_cast<unsigned>(source.width);
-            const bool top = static_cast<unsigned>(sy) < static_cast<unsigned>(source.height);
-            const bool bottom = static_cast<unsigned>(sy + 1) < static_cast<unsigned>(source.height);
-            const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(sy) * source.stride + sx;
-            if (left && right && top && bottom) {
-                bilinear(out + x, source.pixels + at, source.stride, wx, wy, opacity);
-                continue;
-            }
-            std::uint32_t t00 = top && left ? source.pixels[at] : 0;
-            std::uint32_t t10 = top && right ? source.pixels[at + 1] : 0;
-            std::uint32_t t01 = bottom && left ? source.pixels[at + source.stride] : 0;
-            std::uint32_t t11 = bottom && right ? source.pixels[at + source.stride + 1] : 0;
-            over(out + x, mix(mix(t00, t10, wx), mix(t01, t11, wx), wy), opacity);
+        spans[count++] = Span{target.pixels + static_cast<std::ptrdiff_t>(y0 + j) * target.stride + x0, from, to,
+                              across.at(j, from), down.at(j, from)};
+        if (count == kBatch) {
+            paint(spans, count, walk);
+            count = 0;
         }
     }
+    if (count > 0) paint(spans, count, walk);
 }
 
 }  // namespace tirna

@@ -10,8 +10,16 @@
 // paint to the part of the image it can reach.
 //
 // Decisions: texel centres sit at half-integers, as in cairo; texels outside the image are
-// transparent (cairo's EXTEND_NONE); filter weights have 8 bits and channels are rounded per
-// step, which stays within a unit or two of cairo's result in each channel.
+// transparent (cairo's EXTEND_NONE). Source positions step along a row in fixed point with 16
+// fraction bits. Filter weights have 7 bits, as in pixman: the two texels of each column are
+// mixed first, keeping one bit below the channel, then the two columns, cut to a whole channel;
+// opacity and OVER are rounded. That stays within a unit or two of cairo's result in each
+// channel. A transformed row finds the part of it within a texel of the image from bounds worked
+// out once a paint (no division per row), a pixel wider at each end. Its pixels are filtered
+// four at a time with SSE2, or eight (AVX2) or sixteen (AVX-512) with the texels gathered under
+// masks, so that the image's border needs no path of its own. A whole-pixel paint blends four
+// pixels at a time with SSE2, eight with AVX2. The kernel is chosen once, by what the processor
+// has, and every kernel paints exactly the same pixels.
 
 #include <cstdint>
 #include <vector>
@@ -46,9 +54,23 @@ public:
     static void shifted(const PixelView& target, const Rect& clip, const PixelView& source, int dx, int dy,
                         double alpha);
     // `source` where `toTarget` (source pixels to target pixels) puts it. A transform that
-    // cannot be inverted paints nothing.
+    // cannot be inverted paints nothing, nor one that shrinks the source to less than a
+    // 16-millionth of its size.
     static void transformed(const PixelView& target, const Rect& clip, const PixelView& source, const Matrix& toTarget,
                             double alpha);
+
+    // The code a paint can run: kBaseline everywhere (SSE2 on x86-64, plain C++ elsewhere),
+    // kAvx2 and kAvx512 (F and BW) on x86-64 processors that have them. Each paints exactly the
+    // same pixels.
+    enum class Kernel : std::uint8_t { kBaseline, kAvx2, kAvx512 };
+    // The fastest kernel this processor runs, found once; the one the paints above use.
+    static Kernel fastestKernel();
+    // The paints on a chosen kernel (one this processor lacks runs as the best it has), so that
+    // tests and benchmarks can hold the kernels side by side.
+    static void shifted(const PixelView& target, const Rect& clip, const PixelView& source, int dx, int dy,
+                        double alpha, Kernel kernel);
+    static void transformed(const PixelView& target, const Rect& clip, const PixelView& source, const Matrix& toTarget,
+                            double alpha, Kernel kernel);
 };
 
 }  // namespace tirna

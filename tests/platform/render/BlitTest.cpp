@@ -1,12 +1,15 @@
 // Blit against cairo: the same image painted over the same backdrop, through cairo's pattern
 // paint and through Blit, must agree within a unit or two per channel, with and without tiles.
+// And the kernels of a transformed paint against each other, which must agree exactly.
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,6 +135,174 @@ TEST(Blit, PaintsAsCairoDoes) {
             cairo_surface_mark_dirty(painted.surface);
             EXPECT_LE(largestChannelDifference(expected, painted), c.tolerance) << (tileMap ? "with tiles" : "without");
         }
+    }
+}
+
+// A source of every kind of pixel, premultiplied: alpha running across, colour down, clear
+// texels in a checker of 3 x 3 blocks, and a stride wider than the image.
+struct Pattern {
+    Pattern(int w, int h, int padding) : width(w), height(h), stride(w + padding) {
+        pixels.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h), 0xDEADBEEF);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t a =
+                    (x / 3 + y / 3) % 4 == 0 ? 0 : 40 + static_cast<std::uint32_t>(x * 37 + y) % 216;
+                const std::uint32_t r = a * static_cast<std::uint32_t>(y % 7) / 6;
+                const std::uint32_t g = a * static_cast<std::uint32_t>(x % 5) / 4;
+                pixels[static_cast<std::size_t>(y * stride + x)] = a << 24 | r << 16 | g << 8 | a / 2;
+            }
+        }
+    }
+    PixelView view() { return PixelView{pixels.data(), width, height, stride, nullptr}; }
+
+    int width;
+    int height;
+    int stride;
+    std::vector<std::uint32_t> pixels;
+};
+
+// An opaque backdrop with a gradient, so that every OVER shows.
+std::vector<std::uint32_t> backdrop(int w, int h) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    return pixels;
+}
+
+TEST(Blit, EveryKernelPaintsTheSamePixels) {
+    if (Blit::fastestKernel() == Blit::Kernel::kBaseline)
+        GTEST_SKIP() << "this processor runs the baseline kernel only";
+    struct Case {
+        std::string name;
+        Matrix toTarget;
+        double alpha;
+        Rect clip;
+        int sourceWidth;
+        int sourceHeight;
+    };
+    const Rect all{0, 0, 96, 64};
+    std::vector<Case> cases = {
+        {"rotated", Matrix::fromTransform(40, 5, 1, 1, 17), 1, all, 30, 40},
+        {"rotated and faded", Matrix::fromTransform(40, 5, 1, 1, -30), 0.6, all, 30, 40},
+        {"zoomed in, the border many pixels wide", Matrix::fromTransform(20, -10, 7, 6.5, 5), 0.9, all, 30, 40},
+        {"shrunk", Matrix::fromTransform(50, 10, 0.3, 0.45, 40), 1, all, 30, 40},
+        {"mirrored and turned upside down", Matrix::fromTransform(60, 50, -1.1, 0.9, 170), 0.8, all, 30, 40},
+        {"moved by a fraction", Matrix{1, 0, 0, 1, 20.25, 30.5}, 1, all, 30, 40},
+        {"hanging over the target's edges", Matrix::fromTransform(-10, -8, 2, 2, 10), 0.7, Rect{-20, -20, 200, 200}, 30,
+         40},
+        {"stretched ten billion times across", Matrix{1e10, 0, 0, 1.5, -1.5e11, 3}, 1, all, 30, 40},
+        {"one texel", Matrix::fromTransform(30, 20, 9, 9, 30), 1, all, 1, 1},
+        {"one column", Matrix::fromTransform(30, 5, 9, 1.3, 30), 1, all, 1, 7},
+        {"one row", Matrix::fromTransform(10, 20, 1.3, 9, -20), 0.5, all, 7, 1},
+        {"two by two", Matrix::fromTransform(30, 10, 15, 15, 45), 1, all, 2, 2},
+    };
+    // Rows of every length a kernel's groups can leave at the end.
+    for (int w = 1; w <= 33; ++w) {
+        cases.push_back({"a row of " + std::to_string(w), Matrix::fromTransform(0, 0, 3.1, 1.6, 3), 0.8,
+                         Rect{7, 3, static_cast<double>(w), 40}, 30, 40});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pattern source(c.sourceWidth, c.sourceHeight, 3);
+        std::vector<std::uint32_t> expected = backdrop(96, 64);
+        Blit::transformed(PixelView{expected.data(), 96, 64, 96, nullptr}, c.clip, source.view(), c.toTarget, c.alpha,
+                          Blit::Kernel::kBaseline);
+        for (Blit::Kernel kernel : {Blit::Kernel::kAvx2, Blit::Kernel::kAvx512}) {
+            if (kernel > Blit::fastestKernel()) continue;
+            std::vector<std::uint32_t> painted = backdrop(96, 64);
+            Blit::transformed(PixelView{painted.data(), 96, 64, 96, nullptr}, c.clip, source.view(), c.toTarget,
+                              c.alpha, kernel);
+            EXPECT_EQ(painted, expected) << "kernel " << static_cast<int>(kernel);
+        }
+    }
+}
+
+TEST(Blit, EveryKernelBlendsWholePixelsAlike) {
+    if (Blit::fastestKernel() == Blit::Kernel::kBaseline)
+        GTEST_SKIP() << "this processor runs the baseline kernel only";
+    // Runs that show nothing, hide everything and mix, with and without tiles.
+    Pattern source(40, 40, 3);
+    for (int y = 0; y < 16; ++y) {
+        std::fill_n(source.pixels.begin() + y * source.stride + 16, 16, 0xFF336699u);
+        std::fill_n(source.pixels.begin() + (y + 20) * source.stride, 24, 0u);
+    }
+    std::vector<std::uint8_t> tiles;
+    Blit::classify(source.view(), tiles);
+    PixelView tiled = source.view();
+    tiled.tiles = tiles.data();
+    struct Case {
+        std::string name;
+        int dx;
+        int dy;
+        double alpha;
+        Rect clip;
+    };
+    std::vector<Case> cases = {
+        {"opaque", 20, 10, 1, Rect{0, 0, 96, 64}},
+        {"faded", 20, 10, 0.4, Rect{0, 0, 96, 64}},
+        {"hanging over the target's edges", -7, 40, 0.9, Rect{-20, -20, 200, 200}},
+    };
+    // Rows of every length a kernel's groups can leave at the end.
+    for (int w = 1; w <= 17; ++w) {
+        cases.push_back(
+            {"a row of " + std::to_string(w), 10, 5, w % 2 ? 1 : 0.7, Rect{13, 5, static_cast<double>(w), 40}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const PixelView& view : {source.view(), tiled}) {
+            std::vector<std::uint32_t> expected = backdrop(96, 64);
+            Blit::shifted(PixelView{expected.data(), 96, 64, 96, nullptr}, c.clip, view, c.dx, c.dy, c.alpha,
+                          Blit::Kernel::kBaseline);
+            for (Blit::Kernel kernel : {Blit::Kernel::kAvx2, Blit::Kernel::kAvx512}) {
+                if (kernel > Blit::fastestKernel()) continue;
+                std::vector<std::uint32_t> painted = backdrop(96, 64);
+                Blit::shifted(PixelView{painted.data(), 96, 64, 96, nullptr}, c.clip, view, c.dx, c.dy, c.alpha,
+                              kernel);
+                EXPECT_EQ(painted, expected) << "kernel " << static_cast<int>(kernel) << (view.tiles ? ", tiles" : "");
+            }
+        }
+    }
+}
+
+// A source too large for the SIMD kernels' 32-bit positions is painted pixel by pixel, with the
+// pixels they paint: here a 40000-pixel-wide one, against the same pixels seen as a narrow one.
+TEST(Blit, PaintsAVeryWideSourceAsANarrowOne) {
+    Pattern wide(40000, 30, 0);
+    PixelView narrow = wide.view();
+    narrow.width = 30;
+    // Zero past the narrow view's width, as outside it.
+    for (int y = 0; y < wide.height; ++y) {
+        std::fill_n(wide.pixels.begin() + y * wide.stride + 30, wide.stride - 30, 0u);
+    }
+    for (const Matrix& toTarget :
+         {Matrix::fromTransform(40, 5, 1.2, 1.2, 20), Matrix::fromTransform(70, 50, -2, 1, 160)}) {
+        std::vector<std::uint32_t> expected = backdrop(96, 64);
+        std::vector<std::uint32_t> painted = backdrop(96, 64);
+        Blit::transformed(PixelView{expected.data(), 96, 64, 96, nullptr}, Rect{0, 0, 96, 64}, narrow, toTarget, 0.9);
+        Blit::transformed(PixelView{painted.data(), 96, 64, 96, nullptr}, Rect{0, 0, 96, 64}, wide.view(), toTarget,
+                          0.9);
+        EXPECT_EQ(painted, expected);
+        EXPECT_NE(painted, backdrop(96, 64));
+    }
+}
+
+TEST(Blit, LeavesTheTargetAsItWasForATransformItCannotFollow) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        std::string name;
+        Matrix toTarget;
+    } cases[] = {
+        {"singular", Matrix{2, 4, 1, 2, 10, 10}},
+        {"not a number", Matrix{1, 0, 0, 1, nan, 10}},
+        {"shrunk below a 16-millionth", Matrix{1e-8, 0, 0, 1, 40, 10}},
+    };
+    Pattern source(30, 40, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint32_t> painted = backdrop(96, 64);
+        Blit::transformed(PixelView{painted.data(), 96, 64, 96, nullptr}, Rect{0, 0, 96, 64}, source.view(), c.toTarget,
+                          1);
+        EXPECT_EQ(painted, backdrop(96, 64));
     }
 }
 
