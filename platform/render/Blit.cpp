@@ -8,17 +8,7 @@
 #include <optional>
 
 #if defined(__SSE2__)
-#if defined(__GNUC__) && !defined(__clang__)
-// GCC 12 warns inside its own AVX-512 header, whose "undefined" vectors it then takes for
-// uninitialized variables.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
-#pragma GCC diagnostic pop
-#else
-#include <immintrin.h>
-#endif
 #endif
 
 namespace tirna {
@@ -362,7 +352,6 @@ void paintSse2(const Span* spans, int count, const Walk& walk) {
 // The wider kernels are compiled for their instruction sets whatever the build targets, and run
 // only where the processor has them (Blit::fastestKernel).
 #define TIRNA_AVX2 __attribute__((target("avx2")))
-#define TIRNA_AVX512 __attribute__((target("avx512f,avx512bw")))
 
 // The AVX2 kernel: eight pixels at a time, each of the four texels gathered under a mask that
 // leaves out what lies outside the image, so that one loop paints the whole row with the same
@@ -572,140 +561,7 @@ TIRNA_AVX2 void blendRowAvx2(std::uint32_t* out, const std::uint32_t* in, int n,
     blendRow(out + i, in + i, n - i, opacity);
 }
 
-// The AVX-512 kernel: the AVX2 one, sixteen pixels at a time, with masks in mask registers. A
-// row's last eight pixels or fewer go through the AVX2 kernel, to waste less on short rows.
-
-TIRNA_AVX512 inline __m512i spreadWeights(__m512i positions, bool high) {
-    const __m512i w = _mm512_and_si512(_mm512_srli_epi32(positions, 9), _mm512_set1_epi32(0x7F));
-    const char a = high ? 8 : 0;
-    const char b = high ? 12 : 4;
-    const char z = -128;  // a zero byte
-    return _mm512_shuffle_epi8(w,
-                               _mm512_broadcast_i32x4(_mm_setr_epi8(a, z, a, z, a, z, a, z, b, z, b, z, b, z, b, z)));
-}
-
-TIRNA_AVX512 inline __m512i spreadWeightPairs(__m512i positions, bool high) {
-    const __m512i w = _mm512_and_si512(_mm512_srli_epi32(positions, 9), _mm512_set1_epi32(0x7F));
-    const __m512i pairs = _mm512_add_epi32(_mm512_sub_epi32(_mm512_slli_epi32(w, 8), w), _mm512_set1_epi32(128));
-    const char a = high ? 8 : 0;
-    const char b = high ? 12 : 4;
-    return _mm512_shuffle_epi8(pairs, _mm512_broadcast_i32x4(_mm_setr_epi8(a, a + 1, a, a + 1, a, a + 1, a, a + 1, b,
-                                                                           b + 1, b, b + 1, b, b + 1, b, b + 1)));
-}
-
-TIRNA_AVX512 inline __m512i mixColumns(__m512i upper, __m512i lower, __m512i pairs, bool high) {
-    const __m512i texels = high ? _mm512_unpackhi_epi8(upper, lower) : _mm512_unpacklo_epi8(upper, lower);
-    return _mm512_srli_epi16(_mm512_abs_epi16(_mm512_maddubs_epi16(texels, pairs)), 6);
-}
-
-TIRNA_AVX512 inline __m512i mixAcross(__m512i a, __m512i b, __m512i w) {
-    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_slli_epi16(a, 7), _mm512_mullo_epi16(_mm512_sub_epi16(b, a), w)),
-                             8);
-}
-
-TIRNA_AVX512 inline __m512i filterHalf(__m512i t00, __m512i t10, __m512i t01, __m512i t11, __m512i u, __m512i v,
-                                       bool high) {
-    const __m512i pairs = spreadWeightPairs(v, high);
-    return mixAcross(mixColumns(t00, t01, pairs, high), mixColumns(t10, t11, pairs, high), spreadWeights(u, high));
-}
-
-// What the AVX-512 kernel keeps across a paint.
-struct Avx512Walk {
-    const int* t00;
-    const int* t10;
-    const int* t01;
-    const int* t11;
-    __m512i stride, width, height, opacity;
-    bool faded;
-    __m512i c128, c255, c257, alphas;
-};
-
-TIRNA_AVX512 inline __m512i scaleLanes16(__m512i s, __m512i m, const Avx512Walk& k) {
-    return _mm512_mulhi_epu16(_mm512_add_epi16(_mm512_mullo_epi16(s, m), k.c128), k.c257);
-}
-
-TIRNA_AVX512 inline __m512i overLanes(__m512i s, __m512i d, const Avx512Walk& k) {
-    const __m512i alpha = _mm512_shuffle_epi8(s, k.alphas);
-    return _mm512_add_epi16(s, scaleLanes16(d, _mm512_sub_epi16(k.c255, alpha), k));
-}
-
-// Sixteen pixels from out on, at positions u and v; with kTail, only the first `live` of them.
-template <bool kTail>
-TIRNA_AVX512 inline void paintGroupAvx512(std::uint32_t* out, int live, __m512i u, __m512i v, const Avx512Walk& k) {
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i one = _mm512_set1_epi32(1);
-    const __m512i sx = _mm512_srai_epi32(u, kFraction);
-    const __m512i sy = _mm512_srai_epi32(v, kFraction);
-    const __mmask16 left = _mm512_cmplt_epu32_mask(sx, k.width);
-    const __mmask16 right = _mm512_cmplt_epu32_mask(_mm512_add_epi32(sx, one), k.width);
-    const __mmask16 top = _mm512_cmplt_epu32_mask(sy, k.height);
-    const __mmask16 bottom = _mm512_cmplt_epu32_mask(_mm512_add_epi32(sy, one), k.height);
-    const __m512i at = _mm512_add_epi32(_mm512_madd_epi16(sy, k.stride), sx);
-    const __m512i t00 = _mm512_mask_i32gather_epi32(zero, top & left, at, k.t00, 4);
-    const __m512i t10 = _mm512_mask_i32gather_epi32(zero, top & right, at, k.t10, 4);
-    const __m512i t01 = _mm512_mask_i32gather_epi32(zero, bottom & left, at, k.t01, 4);
-    const __m512i t11 = _mm512_mask_i32gather_epi32(zero, bottom & right, at, k.t11, 4);
-    // Ternary logic 0xFE: the OR of its three operands.
-    const __m512i any = _mm512_ternarylogic_epi32(_mm512_or_si512(t00, t10), t01, t11, 0xFE);
-    if (_mm512_test_epi32_mask(any, any) == 0) return;
-
-    __m512i low = filterHalf(t00, t10, t01, t11, u, v, false);
-    __m512i high = filterHalf(t00, t10, t01, t11, u, v, true);
-    if (k.faded) {
-        low = scaleLanes16(low, k.opacity, k);
-        high = scaleLanes16(high, k.opacity, k);
-    }
-    const auto mask = static_cast<__mmask16>(kTail ? (1u << live) - 1 : 0xFFFF);
-    const __m512i d = kTail ? _mm512_maskz_loadu_epi32(mask, out) : _mm512_loadu_si512(out);
-    const __m512i result = _mm512_packus_epi16(overLanes(low, _mm512_unpacklo_epi8(d, zero), k),
-                                               overLanes(high, _mm512_unpackhi_epi8(d, zero), k));
-    if (kTail) {
-        _mm512_mask_storeu_epi32(out, mask, result);
-    } else {
-        _mm512_storeu_si512(out, result);
-    }
-}
-
-TIRNA_AVX512 void paintAvx512(const Span* spans, int count, const Walk& walk) {
-    const Avx2Walk narrow = makeAvx2Walk(walk);
-    Avx512Walk k;
-    k.t00 = reinterpret_cast<const int*>(narrow.t00);
-    k.t10 = reinterpret_cast<const int*>(narrow.t10);
-    k.t01 = reinterpret_cast<const int*>(narrow.t01);
-    k.t11 = reinterpret_cast<const int*>(narrow.t11);
-    k.stride = _mm512_set1_epi32(walk.stride);
-    k.width = _mm512_set1_epi32(walk.width);
-    k.height = _mm512_set1_epi32(walk.height);
-    k.opacity = _mm512_set1_epi16(static_cast<short>(walk.opacity));
-    k.faded = walk.opacity < 255;
-    k.c128 = _mm512_set1_epi16(128);
-    k.c255 = _mm512_set1_epi16(255);
-    k.c257 = _mm512_set1_epi16(257);
-    k.alphas = _mm512_broadcast_i32x4(_mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15));
-    // Hidden from the compiler, as for AVX2.
-    asm("" : "+v"(k.c128), "+v"(k.c255), "+v"(k.c257), "+v"(k.alphas));
-    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m512i stepsU = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(static_cast<int>(walk.du)));
-    const __m512i stepsV = _mm512_mullo_epi32(lanes, _mm512_set1_epi32(static_cast<int>(walk.dv)));
-    const __m512i du16 = _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.du) * 16));
-    const __m512i dv16 = _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(walk.dv) * 16));
-    for (const Span* span = spans; span < spans + count; ++span) {
-        __m512i u = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(span->fu)), stepsU);
-        __m512i v = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(span->fv)), stepsV);
-        int x = span->from;
-        for (; x + 16 <= span->to; x += 16, u = _mm512_add_epi32(u, du16), v = _mm512_add_epi32(v, dv16)) {
-            paintGroupAvx512<false>(span->out + x, 16, u, v, k);
-        }
-        if (x + 8 < span->to) {
-            paintGroupAvx512<true>(span->out + x, span->to - x, u, v, k);
-        } else if (x < span->to) {
-            paintGroupAvx2<true>(span->out + x, span->to - x, _mm512_castsi512_si256(u), _mm512_castsi512_si256(v),
-                                 narrow);
-        }
-    }
-}
 #undef TIRNA_AVX2
-#undef TIRNA_AVX512
 #endif
 
 std::uint32_t opacityOf(double alpha) {
@@ -765,8 +621,7 @@ void Blit::shifted(const PixelView& target, const Rect& clip, const PixelView& s
                    Kernel kernel) {
     RowBlend blend = blendRow;
 #if defined(__SSE2__)
-    // The AVX-512 kernel blends whole pixels as the AVX2 one does, eight at a time.
-    if (std::min(kernel, fastestKernel()) >= Kernel::kAvx2) blend = blendRowAvx2;
+    if (std::min(kernel, fastestKernel()) == Kernel::kAvx2) blend = blendRowAvx2;
 #else
     (void)kernel;
 #endif
@@ -827,7 +682,6 @@ Blit::Kernel Blit::fastestKernel() {
 #if defined(__SSE2__)
     static const Kernel fastest = [] {
         __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")) return Kernel::kAvx512;
         return __builtin_cpu_supports("avx2") ? Kernel::kAvx2 : Kernel::kBaseline;
     }();
     return fastest;
@@ -872,9 +726,7 @@ void Blit::transformed(const PixelView& target, const Rect& clip, const PixelVie
                       source.stride < kSide;
     // Each kernel's processor has the instructions of those before it.
     const Kernel usable = std::min(kernel, fastestKernel());
-    if (near && usable == Kernel::kAvx512) {
-        paint = paintAvx512;
-    } else if (near && usable == Kernel::kAvx2) {
+    if (near && usable == Kernel::kAvx2) {
         paint = paintAvx2;
     } else if (small) {
         paint = paintSse2;

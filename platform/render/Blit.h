@@ -16,8 +16,8 @@
 // opacity and OVER are rounded. That stays within a unit or two of cairo's result in each
 // channel. A transformed row finds the part of it within a texel of the image from bounds worked
 // out once a paint (no division per row), a pixel wider at each end. Its pixels are filtered
-// four at a time with SSE2, or eight (AVX2) or sixteen (AVX-512) with the texels gathered under
-// masks, so that the image's border needs no path of its own. A whole-pixel paint blends four
+// four at a time with SSE2, or eight with AVX2, the texels gathered under masks, so that the
+// image's border needs no path of its own. A whole-pixel paint blends four
 // pixels at a time with SSE2, eight with AVX2. The kernel is chosen once, by what the processor
 // has, and every kernel paints exactly the same pixels.
 
@@ -60,9 +60,8 @@ public:
                             double alpha);
 
     // The code a paint can run: kBaseline everywhere (SSE2 on x86-64, plain C++ elsewhere),
-    // kAvx2 and kAvx512 (F and BW) on x86-64 processors that have them. Each paints exactly the
-    // same pixels.
-    enum class Kernel : std::uint8_t { kBaseline, kAvx2, kAvx512 };
+    // kAvx2 on x86-64 processors that have it. Each paints exactly the same pixels.
+    enum class Kernel : std::uint8_t { kBaseline, kAvx2 };
     // The fastest kernel this processor runs, found once; the one the paints above use.
     static Kernel fastestKernel();
     // The paints on a chosen kernel (one this processor lacks runs as the best it has), so that
