@@ -355,7 +355,6 @@ void DamageRegion::reset(int width, int height) {
     width_ = width;
     height_ = height;
     boxes_.clear();
-    last_ = Boxes::kNowhere;
     rects_.clear();
     bounds_ = Rect{};
 }
@@ -375,11 +374,6 @@ void DamageRegion::add(const Rect& area) {
     // The left edge being whole, the right one rounded up lies past it exactly when it did before.
     if (!(right > x0) || !(bottom > y0)) return;
     const Box box{x0, y0, roundUp(right), roundUp(bottom)};
-    // The walk often adds the same area twice in a row (where an object that changed in place
-    // was, and is). The first time, no box before the one that took it joined it cheaply, and
-    // that one now holds it: the second time would change nothing.
-    if (box == last_) return;
-    last_ = box;
     // Most frames add a rectangle next to or inside one already there; catching that here keeps
     // the list short before merge() runs. The first box that joins cheaply takes it.
     const Box reach = box.reach();
@@ -399,7 +393,6 @@ void DamageRegion::add(const Rect& area) {
 void DamageRegion::merge() {
     // Grown with the boxes, so that it allocates only when those did.
     rects_.reserve(boxes_.quads.capacity() * Boxes::kLanes);
-    last_ = Boxes::kNowhere;
     Merge merge(boxes_, partner_, growth_, table_);
     merge.absorbAll();
     merge.joinPastTheLimit(kMaxRects);

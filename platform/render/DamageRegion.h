@@ -49,7 +49,6 @@ private:
         int x1 = 0;
         int y1 = 0;
 
-        bool operator==(const Box&) const = default;
         std::int64_t area() const { return std::int64_t{x1 - x0} * (y1 - y0); }
         bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
         Box united(const Box& o) const;
@@ -109,8 +108,6 @@ private:
     int width_ = 0;
     int height_ = 0;
     Boxes boxes_;
-    // The box add() took last, until the boxes change otherwise.
-    Box last_ = Boxes::kNowhere;
     std::vector<Rect> rects_;
     Rect bounds_;
     // merge()'s working state, kept to reuse its memory: each rectangle's cheapest partner to

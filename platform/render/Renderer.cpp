@@ -264,7 +264,10 @@ void Renderer::visitContent(DisplayObject& object, RenderRecord& record, const M
         return;
     }
 
-    if (record.drawn) damage_.add(record.bounds);
+    // Where it was drawn is damaged; so is where it is drawn now, unless that is the same place.
+    const bool wasDrawn = record.drawn;
+    const Rect wasBounds = record.bounds;
+    if (wasDrawn) damage_.add(wasBounds);
     record.seen = true;
     record.matrix = world;
     record.alpha = alpha;
@@ -293,7 +296,7 @@ void Renderer::visitContent(DisplayObject& object, RenderRecord& record, const M
     if (record.kind != RenderRecord::Kind::Bitmap) place(object, record, world, box);
     if (!record.bounds.intersects(window)) return;
     record.drawn = true;
-    damage_.add(record.bounds);
+    if (!wasDrawn || record.bounds != wasBounds) damage_.add(record.bounds);
     pushLeaf(record, paintAlpha);
 }
 
